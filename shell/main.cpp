@@ -1,0 +1,4 @@
+// reveriscape: the main block.
+#include "shell/sdl/game_main.h"
+
+int main() { return RunGame(); }

@@ -1,0 +1,42 @@
+#pragma once
+// The message loop with idle processing: it runs a frame whenever the
+// window is active and the frame is due, serves hand-overs between frames
+// and whenever it wakes, and blocks (never spins) while inactive or while
+// waiting for the next frame.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "shell/platform/frame_timer.h"
+#include "shell/platform/hand_over.h"
+#include "shell/platform/platform_services.h"
+
+class TApplication {
+ public:
+  std::string Title;
+  HandOverQueue HandOver;
+
+  // The loop's sources; set before Run.
+  Clock* clock = nullptr;
+  EventSource* events = nullptr;
+
+  // The frame timer that the loop drives, and what one frame does.
+  FrameTimer* timer = nullptr;
+  std::function<void(int32_t lagCount)> onTimer;
+
+  // Runs until Terminate; returns then.
+  void Run();
+  // One pass of the loop: pump, serve, and a frame or a wait. Exposed so
+  // tests can drive the loop step by step.
+  void RunOnce();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+
+ private:
+  std::atomic<bool> terminated_{false};
+  bool wasActive_ = false;
+};
+
+// The process's application object.
+extern TApplication Application;

@@ -1,0 +1,4 @@
+#pragma once
+// The main block on SDL: the window, the form and the message loop.
+// Returns the process's exit status.
+int RunGame();

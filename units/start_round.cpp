@@ -1,0 +1,4 @@
+#include "units/start_round.h"
+
+// Placeholder until the units land.
+void StartRound() {}

@@ -1,0 +1,3 @@
+#pragma once
+// Puts a fresh hero and enemy at their start points and resets the view.
+void StartRound();

@@ -1,0 +1,4 @@
+#include "world/build_world.h"
+
+// Placeholder until the world lands.
+void BuildWorld() {}

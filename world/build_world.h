@@ -1,0 +1,3 @@
+#pragma once
+// Builds the play field: ground, castle, flag, weapon, compass and walls.
+void BuildWorld();
