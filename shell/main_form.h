@@ -45,6 +45,7 @@ struct FormServices {
   KeyboardSource* keyboard = nullptr;
   JoystickSource* joystick = nullptr;
   AudioDevice* audio = nullptr;
+  MessageBoxSink* messages = nullptr;  // start-up failures the player must read
   PictureDecoder decoder;  // empty: pictures of the right size but no art
 };
 
