@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. Window tests need a display: when
+# none is set, a private Xvfb server is started for the run.
+#   tools/test.sh               normal build
+#   tools/test.sh --sanitize    also the AddressSanitizer + UBSan build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install_deps.sh --tests
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+  done
+  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/tmp/reveriscape-xvfb.log 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY="$display"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+jobs=$(nproc)
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  (cd "$dir" && ctest --output-on-failure -j"$jobs")
+}
+run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ "${1:-}" = "--sanitize" ]; then
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DREVERISCAPE_SANITIZE=address,undefined
+fi
