@@ -21,6 +21,8 @@ void TDXDraw::Flip() {
 }
 
 TForm1::TForm1(const FormServices& services) : services_(services) {
+  // A new form serves hand-overs again (tests make many forms in one process).
+  Application.HandOver.Reopen();
   // Components with their stored settings.
   DXDraw1.presenter = services_.presenter;
   if (services_.decoder)
