@@ -39,6 +39,8 @@ class TDXInput {
   void Update();
   bool State(int n) const { return n >= 0 && n < kInputStateCount && states_[n]; }
   const std::bitset<kInputStateCount>& States() const { return states_; }
+  // Tests of game rules hold keys through this; the next Update recomputes.
+  void SetStatesForTest(const std::bitset<kInputStateCount>& states) { states_ = states; }
 
   // The sets one device contributes, for tests.
   std::bitset<kInputStateCount> KeyboardStates() const;

@@ -1,3 +1,5 @@
 #pragma once
 // Puts a fresh hero and enemy at their start points and resets the view.
+// It only creates: killing the old pair and counting the frag is the
+// caller's job (kill enemy, kill hero, StartRound, frag).
 void StartRound();
