@@ -8,9 +8,16 @@ int32_t AxisOrCentre(SDL_Joystick* joystick, int axis) {
 }
 }  // namespace
 
-SdlJoystickSource::~SdlJoystickSource() {
-  CloseJoystick();
-  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+SdlJoystickSource::~SdlJoystickSource() { Shutdown(); }
+
+void SdlJoystickSource::Shutdown() {
+  // After SDL_Quit the stick is already gone and must not be closed again.
+  if (SDL_WasInit(SDL_INIT_JOYSTICK)) CloseJoystick();
+  joystick_ = nullptr;
+  if (ownsSubsystem_ && SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  ownsSubsystem_ = false;
+  subsystemReady_ = false;
+  triedInit_ = false;
 }
 
 bool SdlJoystickSource::EnsureSubsystem() {

@@ -22,6 +22,10 @@ class SdlJoystickSource : public JoystickSource {
   // Main thread only, like the rest of SDL's joystick API.
   bool Read(JoystickReading& reading) override;
 
+  // Lets go of the stick (and of the subsystem, if this source started it);
+  // call before SDL_Quit. A later Read starts over.
+  void Shutdown();
+
  private:
   bool EnsureSubsystem();
   bool EnsureOpen();
