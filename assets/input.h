@@ -19,6 +19,16 @@ enum InputStateIndex : int {
   InputQuit = 35,
 };
 constexpr int kInputStateCount = 36;
+constexpr int kKeysPerState = 3;
+constexpr size_t kAssignsByteCount = 4 * kKeysPerState * kInputStateCount;  // 432
+
+// The key table as it is stored with the form: three virtual-key codes per
+// state, 32-bit little-endian, state after state.
+extern const std::array<uint8_t, kAssignsByteCount> kStoredKeyboardAssigns;
+
+// What the joystick axes read after scaling: -1000..1000.
+constexpr int32_t kJoystickRange = 1000;
+constexpr int32_t kJoystickDeadZonePercent = 50;
 
 class TDXInput {
  public:
@@ -27,13 +37,15 @@ class TDXInput {
   // The devices; either may be null (it then contributes nothing).
   KeyboardSource* keyboard = nullptr;
   JoystickSource* joystick = nullptr;
-  // The window focus (ActiveOnly): no device reports while it is false.
+  // The window focus (ActiveOnly): no device reports while it is false, or
+  // while there is no focus source to ask.
   EventSource* focus = nullptr;
 
-  // Keyboard.Assigns: three virtual-key codes per state, stored as the 432
-  // bytes of 108 little-endian 32-bit integers.
-  std::array<int32_t, 3 * kInputStateCount> Assigns{};
-  std::array<uint8_t, 432> AssignsBytes() const;
+  // Keyboard.Assigns: three virtual-key codes per state, loaded from the
+  // stored bytes; Assigns[3n + i] is the (i+1)-th code of state n.
+  std::array<int32_t, kKeysPerState * kInputStateCount> Assigns{};
+  std::array<uint8_t, kAssignsByteCount> AssignsBytes() const;
+  void LoadAssigns(const std::array<uint8_t, kAssignsByteCount>& bytes);
 
   // Recomputes every state from the devices.
   void Update();
@@ -52,5 +64,9 @@ class TDXInput {
   std::bitset<kInputStateCount> previousUnion_;
 };
 
-// The joystick's axis rule: range -1000..1000 with a 50 % dead zone.
+// The joystick's axis rule: a raw position p in rawMin..rawMax, with
+// half = (rawMax - rawMin) div 2 and d = p - half, reads -1000..1000 with a
+// 50 % dead zone around the centre. As with the multimedia joystick, the
+// raw range must start at 0 for half to be its centre; sources whose axes
+// are centred on 0 shift them up first.
 int32_t ScaleJoystickAxis(int32_t raw, int32_t rawMin, int32_t rawMax);

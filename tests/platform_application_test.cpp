@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "shell/platform/application.h"
+
+namespace {
+
+class HandClock : public Clock {
+ public:
+  std::atomic<uint32_t> now{0};
+  uint32_t NowMs() override { return now; }
+};
+
+// A message queue whose waits are either scripted (single-threaded tests)
+// or real blocking waits released by PostWakeUp, which, like a posted
+// message, is not lost when it arrives before the wait begins.
+class FakeEvents : public EventSource {
+ public:
+  std::atomic<bool> focused{true};
+  std::vector<int> waits;           // the timeouts asked for, in order
+  std::function<void(int)> onWait;  // scripted: what happens while waiting
+  bool blocking = false;            // real: wait for a posted wake-up
+
+  void PumpEvents() override {}
+  void WaitEvents(int timeoutMs) override {
+    waits.push_back(timeoutMs);
+    if (onWait) onWait(timeoutMs);
+    if (!blocking) return;
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return posted_ > 0; });
+    --posted_;
+  }
+  void PostWakeUp() override {
+    {
+      std::lock_guard lock(mutex_);
+      ++posted_;
+    }
+    cv_.notify_all();
+  }
+  bool HasFocus() override { return focused; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  int posted_ = 0;
+};
+
+class LoopFixture : public ::testing::Test {
+ protected:
+  LoopFixture() {
+    app.clock = &clock;
+    app.events = &events;
+    app.timer = &timer;
+    app.onTimer = [this](int32_t lag) { lags.push_back(lag); };
+  }
+  HandClock clock;
+  FakeEvents events;
+  FrameTimer timer;
+  TApplication app;
+  std::vector<int32_t> lags;
+};
+
+}  // namespace
+
+TEST_F(LoopFixture, NoFramesWhileInactiveAndTheLoopBlocksInsteadOfSpinning) {
+  events.focused = false;
+  for (int i = 0; i < 3; ++i) {
+    clock.now += 1000;
+    app.RunOnce();
+  }
+  EXPECT_TRUE(lags.empty());
+  EXPECT_EQ(events.waits, (std::vector<int>{-1, -1, -1}));
+}
+
+TEST_F(LoopFixture, FramesArePacedByWaitingForEventsWithATimeout) {
+  // The wait lets the clock run on by its timeout, as a real wait would.
+  events.onWait = [this](int ms) {
+    if (ms > 0) clock.now += static_cast<uint32_t>(ms);
+  };
+  clock.now = 500;
+  app.RunOnce();  // the first frame runs at once
+  clock.now += 3;
+  app.RunOnce();  // too soon: waits the 7 ms left
+  app.RunOnce();
+  EXPECT_EQ(lags, (std::vector<int32_t>{1, 10}));
+  EXPECT_EQ(events.waits, std::vector<int>{7});
+}
+
+TEST_F(LoopFixture, AfterAPauseTheFirstFrameCountsFromTheActivation) {
+  app.RunOnce();
+  clock.now = 10;
+  app.RunOnce();
+  events.focused = false;
+  clock.now = 20;
+  app.RunOnce();
+  // A minute later the window comes back to the front while the loop waits.
+  events.onWait = [this](int) {
+    clock.now = 60020;
+    events.focused = true;
+  };
+  app.RunOnce();
+  events.onWait = nullptr;
+  clock.now = 60021;
+  app.RunOnce();  // the loop notices the activation here and runs the frame at once
+  clock.now = 60031;
+  app.RunOnce();
+  EXPECT_EQ(lags, (std::vector<int32_t>{1, 10, 1, 10}));
+}
+
+TEST_F(LoopFixture, TerminateDuringAFrameEndsTheLoopWithNoFurtherFrame) {
+  app.onTimer = [this](int32_t lag) {
+    lags.push_back(lag);
+    app.Terminate();
+  };
+  events.onWait = [this](int ms) {
+    if (ms > 0) clock.now += static_cast<uint32_t>(ms);
+  };
+  app.Run();
+  EXPECT_EQ(lags.size(), 1u);
+}
+
+TEST_F(LoopFixture, AHandOverWakesTheBlockedLoopAndIsServedWhileInactive) {
+  events.focused = false;
+  events.blocking = true;
+  std::thread::id servedOn;
+  bool ran = false;  // written by the routine, read by the requester after it returns
+  bool seenByRequester = false;
+  std::thread requester([&] {
+    app.HandOver.Synchronize([&] {
+      servedOn = std::this_thread::get_id();
+      ran = true;
+      app.Terminate();
+    });
+    seenByRequester = ran;
+  });
+  app.Run();  // blocks in WaitEvents(-1) until the request's wake-up
+  requester.join();
+  EXPECT_EQ(servedOn, std::this_thread::get_id());
+  EXPECT_TRUE(seenByRequester);
+  EXPECT_TRUE(lags.empty());
+  for (int w : events.waits) EXPECT_EQ(w, -1);
+}
