@@ -32,7 +32,8 @@ extern EnemyDecisionState EnemyDecision;
 // Back to the start values (a new AI thread, tests).
 void ResetEnemyDecision();
 
-// Sets EnemyTargetX/Y, may start an attack, updates EnemyDecision.
+// Sets EnemyTargetX/Y, may start an attack, updates EnemyDecision. Needs
+// both Hero and Enemy.
 void ChooseEnemyTarget();
 
 // The enemy's step: turn and walking frame by the target, the running
