@@ -13,18 +13,12 @@ struct Geometry {
 };
 
 const Geometry kExpected[] = {
-    {"unit0", 386, 350, 8, 48, 50, 56, clWhite},
-    {"unit1", 386, 550, 8, 48, 50, 88, clWhite},
-    {"unit2", 386, 600, 8, 48, 50, 96, clWhite},
-    {"unitbl", 386, 551, 8, 48, 50, 88, clWhite},
-    {"bg", 128, 128, 8, 128, 128, 1, 8388863},
-    {"castle", 256, 256, 24, 256, 256, 1, clWhite},
-    {"faceWall", 128, 128, 8, 128, 128, 1, clWhite},
-    {"Rwall", 128, 128, 8, 128, 128, 1, clWhite},
-    {"LWall", 128, 128, 8, 128, 128, 1, clWhite},
-    {"side", 8, 173, 8, 8, 173, 1, clWhite},
-    {"flag", 200, 50, 8, 50, 50, 4, clBlue},
-    {"weapon", 120, 30, 8, 30, 30, 4, clAqua},
+    {"unit0", 386, 350, 8, 48, 50, 56, clWhite},     {"unit1", 386, 550, 8, 48, 50, 88, clWhite},
+    {"unit2", 386, 600, 8, 48, 50, 96, clWhite},     {"unitbl", 386, 551, 8, 48, 50, 88, clWhite},
+    {"bg", 128, 128, 8, 128, 128, 1, 8388863},       {"castle", 256, 256, 24, 256, 256, 1, clWhite},
+    {"faceWall", 128, 128, 8, 128, 128, 1, clWhite}, {"Rwall", 128, 128, 8, 128, 128, 1, clWhite},
+    {"LWall", 128, 128, 8, 128, 128, 1, clWhite},    {"side", 8, 173, 8, 8, 173, 1, clWhite},
+    {"flag", 200, 50, 8, 50, 50, 4, clBlue},         {"weapon", 120, 30, 8, 30, 30, 4, clAqua},
     {"compas", 240, 30, 8, 30, 30, 8, clYellow},
 };
 
@@ -52,7 +46,8 @@ TEST(CatalogueGeometry, EveryItemHasItsSizeFramesAndKey) {
 TEST(CatalogueGeometry, ListOrderFollowsTheCatalogue) {
   const TDXImageList& list = LoadedCatalogue();
   ASSERT_GE(list.Count(), std::size(kExpected));
-  for (size_t i = 0; i < std::size(kExpected); ++i) EXPECT_EQ(list.Item(i).Name(), kExpected[i].name);
+  for (size_t i = 0; i < std::size(kExpected); ++i)
+    EXPECT_EQ(list.Item(i).Name(), kExpected[i].name);
 }
 
 TEST(CatalogueGeometry, UnitblHasElevenRowsAndItsLastPixelRowBelongsToNoFrame) {
@@ -79,7 +74,8 @@ TEST(CatalogueGeometry, EightBitPicturesShareOnePalette) {
   const auto& shared = list.Find("unit0")->Picture().palette;
   ASSERT_EQ(shared.size(), 256u);
   for (const Geometry& g : kExpected) {
-    if (g.bitCount == 8) EXPECT_EQ(list.Find(g.name)->Picture().palette, shared) << g.name;
+    if (g.bitCount != 8) continue;
+    EXPECT_EQ(list.Find(g.name)->Picture().palette, shared) << g.name;
   }
 }
 

@@ -15,9 +15,9 @@ struct Tower {
   float cx, radius;
 };
 constexpr Tower kTowers[] = {{46, 40}, {210, 40}};
-constexpr int kTowerTop = 72;     // where the battlements' ring sits
+constexpr int kTowerTop = 72;  // where the battlements' ring sits
 constexpr int kRoofApex = 6;
-constexpr float kRingDepth = 9;   // half height of the ellipse a circle becomes from above
+constexpr float kRingDepth = 9;  // half height of the ellipse a circle becomes from above
 
 void DrawCurtain(Canvas& c) {
   const int left = 70, right = 186, top = 118;
@@ -47,9 +47,9 @@ void DrawCurtain(Canvas& c) {
       float inner = y + 0.5f < spring ? std::hypot(dx, y + 0.5f - spring) : std::fabs(dx);
       if (inner < halfWidth) {
         Rgb door = Rgb{70, 44, 24} * (0.75f + 0.25f * Hash01(int(dx + 40) / 4, 0, 74));
-        if (int(dx + 40) % 8 == 0) door = door * 0.6f;             // planks
+        if (int(dx + 40) % 8 == 0) door = door * 0.6f;  // planks
         bool bar = int(std::fabs(dx) + 0.5f) % 7 == 3 || (y - int(archTop)) % 9 == 4;
-        if (bar) door = Rgb{60, 62, 70};                            // the iron grid
+        if (bar) door = Rgb{60, 62, 70};  // the iron grid
         c.Set(x, y, door);
       } else if (inner < halfWidth + 6) {  // voussoirs round the arch
         float a = std::atan2(dx, -(y + 0.5f - spring));
@@ -87,12 +87,15 @@ void DrawTower(Canvas& c, const Tower& t) {
     // Battlements round the top: merlons spaced by angle.
     const bool merlon = std::fmod(u + 1000, 14.f) < 8;
     for (int y = ringTop - 12; y < ringTop; ++y)
-      if (merlon || y >= ringTop - 3) c.Set(x, y, StoneAt(u, 300.f - y, 82, light * 1.05f, 5, 8));
-      else c.Set(x, y, StoneAt(u + 7, 300.f - y, 84, 0.45f, 5, 8));  // the far side of the ring
+      if (merlon || y >= ringTop - 3)
+        c.Set(x, y, StoneAt(u, 300.f - y, 82, light * 1.05f, 5, 8));
+      else
+        c.Set(x, y, StoneAt(u + 7, 300.f - y, 84, 0.45f, 5, 8));  // the far side of the ring
     // Arrow slits down the front.
     for (float slit : {-0.45f, 0.3f})
       if (std::fabs(dx - slit) < 0.045f)
-        for (int y = ringTop + 40; y < ringTop + 58; ++y) c.Set(x, y + (slit > 0 ? 46 : 0), {22, 18, 20});
+        for (int y = ringTop + 40; y < ringTop + 58; ++y)
+          c.Set(x, y + (slit > 0 ? 46 : 0), {22, 18, 20});
     // The conical roof: red tiles, shaded round the cone.
     const float roofBase = kTowerTop - 8 + kRingDepth * depth * 0.6f;
     const float half = t.radius * 0.98f;
@@ -101,11 +104,13 @@ void DrawTower(Canvas& c, const Tower& t) {
       float off = std::fabs(x + 0.5f - t.cx);
       if (off > widthHere) continue;
       float along = (x + 0.5f - t.cx) / std::max(widthHere, 0.5f);
-      float shade = 0.55f + 0.55f * std::max(0.f, std::cos(std::asin(std::clamp(along, -1.f, 1.f)) + 0.7f));
+      float shade =
+          0.55f + 0.55f * std::max(0.f, std::cos(std::asin(std::clamp(along, -1.f, 1.f)) + 0.7f));
       int tileRow = (y - kRoofApex) / 5;
-      bool joint = (y - kRoofApex) % 5 == 0 ||
-                   std::fmod(along * 8 + (tileRow & 1) * 0.5f + 8, 1.f) < 0.12f;
-      Rgb tile = Rgb{168, 52, 40} * shade * (0.92f + 0.16f * Hash01(tileRow, int(along * 8 + 8), 83));
+      bool joint =
+          (y - kRoofApex) % 5 == 0 || std::fmod(along * 8 + (tileRow & 1) * 0.5f + 8, 1.f) < 0.12f;
+      Rgb tile =
+          Rgb{168, 52, 40} * shade * (0.92f + 0.16f * Hash01(tileRow, int(along * 8 + 8), 83));
       if (joint) tile = tile * 0.7f;
       c.Set(x, y, tile);
     }

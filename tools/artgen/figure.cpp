@@ -17,9 +17,23 @@ V3 operator*(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
 float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 float Len(V3 a) { return std::sqrt(Dot(a, a)); }
 V3 Norm(V3 a) { return a * (1 / Len(a)); }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 Cross(V3 a, V3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
-enum Material { kSkin, kHair, kTunic, kTrousers, kBoots, kBelt, kSteel, kWood, kGold, kHelmet, kHorn };
+enum Material {
+  kSkin,
+  kHair,
+  kTunic,
+  kTrousers,
+  kBoots,
+  kBelt,
+  kSteel,
+  kWood,
+  kGold,
+  kHelmet,
+  kHorn
+};
 
 // One rounded solid: a capsule (a to b, radius r) or, when box is set, a
 // rounded box centred at a with axes ax/ay/az and half sizes h.
@@ -46,7 +60,9 @@ struct Figure {
   std::vector<Solid> solids;
   V3 headCentre;
   float headRadius = 4.4f;
-  void Capsule(Material m, V3 a, V3 b, float r) { solids.push_back({m, a, b, r, false, {}, {}, {}, {}}); }
+  void Capsule(Material m, V3 a, V3 b, float r) {
+    solids.push_back({m, a, b, r, false, {}, {}, {}, {}});
+  }
   void Box(Material m, V3 c, V3 ax, V3 ay, V3 az, V3 h, float r) {
     Solid s{m, c, c, r, true, ax, ay, az, h};
     solids.push_back(s);
@@ -97,12 +113,13 @@ Figure Build(const Look& look, const Pose& pose) {
   const float tw = pose.twist;
   auto up = [&](V3 v) { return Twist(v, tw); };  // the upper body turns with the swing
   V3 lift{0, 0, base};
-  f.Box(kTunic, up({0, 0, 24.2f}) + lift, up({1, 0, 0}), up({0, 1, 0}), {0, 0, 1}, {3.9f, 1.9f, 5.0f},
-        1.6f);
-  f.Box(kTunic, up({0, 0, 17.8f}) + lift, up({1, 0, 0}), up({0, 1, 0}), {0, 0, 1}, {4.2f, 2.2f, 1.8f},
+  f.Box(kTunic, up({0, 0, 24.2f}) + lift, up({1, 0, 0}), up({0, 1, 0}), {0, 0, 1},
+        {3.9f, 1.9f, 5.0f}, 1.6f);
+  f.Box(kTunic, up({0, 0, 17.8f}) + lift, up({1, 0, 0}), up({0, 1, 0}), {0, 0, 1},
+        {4.2f, 2.2f, 1.8f},
         1.4f);  // the tunic's skirt over the hips
-  f.Box(kBelt, up({0, 0, 19.9f}) + lift, up({1, 0, 0}), up({0, 1, 0}), {0, 0, 1}, {4.7f, 3.0f, 0.7f},
-        0.6f);
+  f.Box(kBelt, up({0, 0, 19.9f}) + lift, up({1, 0, 0}), up({0, 1, 0}), {0, 0, 1},
+        {4.7f, 3.0f, 0.7f}, 0.6f);
   f.Capsule(kSkin, V3{0, 0, 29.0f} + lift, V3{0, 0.2f, 31.0f} + lift, 1.7f);
   f.headCentre = V3{0, 0.4f, 34.0f} + lift;
   f.Capsule(kSkin, f.headCentre, f.headCentre, f.headRadius);
@@ -159,27 +176,38 @@ Rgb Base(Material m, const Look& look, V3 p, const Figure& f) {
           return look.hair;
         }
         // Eyes: two dark dots on the front of the face.
-        if (d.y > 0.55f && std::fabs(d.z - 0.22f) < 0.17f && std::fabs(std::fabs(d.x) - 0.36f) < 0.16f)
+        if (d.y > 0.55f && std::fabs(d.z - 0.22f) < 0.17f &&
+            std::fabs(std::fabs(d.x) - 0.36f) < 0.16f)
           return {30, 20, 24};
       }
       return look.skin;
     }
-    case kHair: return look.hair;
-    case kTunic: return look.tunic;
-    case kTrousers: return look.trousers;
-    case kBoots: return look.boots;
-    case kBelt: return {110, 70, 36};
-    case kSteel: return {196, 202, 214};
-    case kWood: return {132, 88, 46};
-    case kGold: return {220, 180, 60};
-    case kHelmet: return {92, 92, 104};
-    case kHorn: return {236, 226, 196};
+    case kHair:
+      return look.hair;
+    case kTunic:
+      return look.tunic;
+    case kTrousers:
+      return look.trousers;
+    case kBoots:
+      return look.boots;
+    case kBelt:
+      return {110, 70, 36};
+    case kSteel:
+      return {196, 202, 214};
+    case kWood:
+      return {132, 88, 46};
+    case kGold:
+      return {220, 180, 60};
+    case kHelmet:
+      return {92, 92, 104};
+    case kHorn:
+      return {236, 226, 196};
   }
   return {};
 }
 
 constexpr float kElevation = 48;  // degrees the view looks down from the horizon
-constexpr float kScale = 1.12f;   // frame pixels per unit of the figure
+constexpr float kScale = 1.06f;   // frame pixels per unit of the figure
 }  // namespace
 
 void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& pose) {
@@ -192,7 +220,7 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
   auto toWorld = [&](V3 l) { return V3{l.x * cphi - l.y * sphi, l.x * sphi + l.y * cphi, l.z}; };
   const V3 light = Norm({-0.45f, 0.55f, 0.85f});
   const V3 localView = toLocal(view);
-  const float footX = 24, footY = 42;  // where the point between the feet lands in the frame
+  const float footX = 24, footY = 43;  // where the point between the feet lands in the frame
 
   Canvas frame(kFrameW, kFrameH);
   for (int py = 0; py < kFrameH; ++py)
@@ -224,7 +252,8 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
         V3 nw = toWorld(n);
         float diffuse = std::max(0.f, Dot(nw, light));
         Rgb c = Base(m, look, p, fig) * (0.38f + 0.72f * diffuse);
-        if (m == kSteel || m == kGold || (look.hornedHelmet && m == kSkin && p.z > fig.headCentre.z)) {
+        if (m == kSteel || m == kGold ||
+            (look.hornedHelmet && m == kSkin && p.z > fig.headCentre.z)) {
           V3 half = Norm(light - view);
           float spec = std::pow(std::max(0.f, Dot(nw, half)), 18.f);
           c = c + Rgb{255, 255, 240} * (0.6f * spec);
@@ -248,8 +277,8 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
   for (int py = 0; py < kFrameH; ++py)
     for (int px = 0; px < kFrameW; ++px) {
       if (frame.Opaque(px, py)) continue;
-      bool edge = frame.Opaque(px - 1, py) || frame.Opaque(px + 1, py) || frame.Opaque(px, py - 1) ||
-                  frame.Opaque(px, py + 1);
+      bool edge = frame.Opaque(px - 1, py) || frame.Opaque(px + 1, py) ||
+                  frame.Opaque(px, py - 1) || frame.Opaque(px, py + 1);
       if (edge && px > 0 && py > 0 && px < kFrameW - 1 && py < kFrameH - 1)
         outlined.Set(px, py, {28, 24, 32});
     }

@@ -15,7 +15,7 @@ struct Look {
 // Angles in degrees. Arm and weapon pitch: 0 hanging down, 90 straight
 // forward, 180 straight up. Leg swing: positive forward.
 struct Pose {
-  int column = 0;  // facing column of the sheet: 0 down, 1 down-left, ... 7 down-right
+  int column = 0;              // facing column of the sheet: 0 down, 1 down-left, ... 7 down-right
   float legSwing[2] = {0, 0};  // weapon side first, then the other side
   float kneeBend[2] = {5, 5};
   float armPitch[2] = {8, 8};

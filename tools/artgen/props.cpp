@@ -35,11 +35,13 @@ Canvas DrawFlag() {
     const float phase = f * kPi / 2;
     // The pole with a gold knob.
     for (int y = 4; y < 49; ++y)
-      for (int x = 7; x < 10; ++x) c.Set(left + x, y, Rgb{120, 84, 48} * (x == 7 ? 1.2f : x == 9 ? 0.7f : 1.f));
+      for (int x = 7; x < 10; ++x)
+        c.Set(left + x, y, Rgb{120, 84, 48} * (x == 7 ? 1.2f : x == 9 ? 0.7f : 1.f));
     for (int y = 0; y < 6; ++y)
       for (int x = 5; x < 12; ++x) {
         float dx = x + 0.5f - 8.5f, dy = y + 0.5f - 3.f;
-        if (dx * dx + dy * dy <= 6.5f) c.Set(left + x, y, dx + dy < 0 ? Rgb{250, 220, 120} : Rgb{200, 150, 50});
+        if (dx * dx + dy * dy <= 6.5f)
+          c.Set(left + x, y, dx + dy < 0 ? Rgb{250, 220, 120} : Rgb{200, 150, 50});
       }
     // The cloth: a travelling wave that grows towards the free end.
     for (int x = 10; x < 46; ++x) {
@@ -66,7 +68,7 @@ Canvas DrawWeaponIcons() {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 30; ++x) {
       float px = x + 0.5f, py = y + 0.5f;
-      float across = ((px - 5) - (py - 25)) * 0.7071f;  // which side of the blade's ridge
+      float across = ((px - 5) - (py - 25)) * 0.7071f;    // which side of the blade's ridge
       if (SegmentDistance(px, py, 11, 19, 25, 5) < 1.6f)  // blade
         c.Set(x, y, across > 0 ? Rgb{236, 240, 248} : Rgb{150, 156, 170});
       else if (SegmentDistance(px, py, 7.5f, 16.5f, 13.5f, 22.5f) < 1.2f)  // crossguard
@@ -86,8 +88,9 @@ Canvas DrawWeaponIcons() {
       if (std::fabs(u) < 3.2f && std::fabs(w) < 7.5f)
         c.Set(x + 30, y, Rgb{150, 156, 170} * (u > 1.5f ? 1.35f : u < -1.5f ? 0.75f : 1.05f));
       else if (SegmentDistance(hx, hy, 5, 25, 17.5f, 12.5f) < 1.5f)
-        c.Set(x + 30, y, SegmentDistance(hx, hy, 5.6f, 24.4f, 18, 12) < 0.7f ? Rgb{160, 112, 64}
-                                                                              : Rgb{112, 72, 38});
+        c.Set(x + 30, y,
+              SegmentDistance(hx, hy, 5.6f, 24.4f, 18, 12) < 0.7f ? Rgb{160, 112, 64}
+                                                                  : Rgb{112, 72, 38});
     }
   Outline(c, 0, 0, 30, 30, {28, 24, 32});
   Outline(c, 30, 0, 30, 30, {28, 24, 32});
@@ -105,8 +108,10 @@ Canvas DrawCompass() {
         float dx = x + 0.5f - 15, dy = y + 0.5f - 15, r = std::sqrt(dx * dx + dy * dy);
         if (r > 13.6f) continue;
         Rgb col;
-        if (r > 12.4f) col = {60, 44, 20};                                    // outer edge
-        else if (r > 10.6f) col = Rgb{206, 160, 60} * (1.1f - 0.25f * (dx + dy) / r);  // brass rim
+        if (r > 12.4f)
+          col = {60, 44, 20};  // outer edge
+        else if (r > 10.6f)
+          col = Rgb{206, 160, 60} * (1.1f - 0.25f * (dx + dy) / r);  // brass rim
         else {
           col = Rgb{246, 238, 214} * (1 - 0.1f * r / 10.6f);  // the face
           // Ticks at the eight points, longer at north, east, south, west.

@@ -16,10 +16,15 @@ Rgb StoneAt(float u, float v, int seed, float light, float courseHeight, float s
   float grain = PeriodicNoise(u * 0.5f, v * 0.5f, 64, seed + 3) - 0.5f;
   base = base * (1 + 0.16f * grain);
   // Mortar joints and a bevel: lit top edge, shaded lower edge.
-  if (inCourse < 1.0f || inStone < 1.0f) base = Rgb{70, 66, 62};
-  else if (inCourse > courseHeight - 2.0f) base = base * 1.16f;
-  else if (inCourse < 2.0f) base = base * 0.8f;
-  else if (inStone < 2.0f) base = base * 1.08f;
-  else if (inStone > stoneLength - 1.5f) base = base * 0.86f;
+  if (inCourse < 1.0f || inStone < 1.0f)
+    base = Rgb{70, 66, 62};
+  else if (inCourse > courseHeight - 2.0f)
+    base = base * 1.16f;
+  else if (inCourse < 2.0f)
+    base = base * 0.8f;
+  else if (inStone < 2.0f)
+    base = base * 1.08f;
+  else if (inStone > stoneLength - 1.5f)
+    base = base * 0.86f;
   return base * light;
 }

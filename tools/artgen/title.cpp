@@ -39,16 +39,17 @@ Canvas DrawTitle() {
   for (int y = kH - 2; y >= 0; --y)
     for (int x = 0; x < kW; ++x) {
       uint32_t h = Hash(x, y, 91);
-      int drift = int(h % 3) - 1;
-      int sx = std::clamp(x + drift, 0, kW - 1);
+      int sx = std::clamp(x + int(h % 5) - 2, 0, kW - 1);
       float below = heat[size_t(y + 1) * kW + sx];
-      float cool = (h >> 8) % 100 < 55 ? 0.0045f + 0.003f * std::sin(x * 0.05f) : 0.f;
-      heat[size_t(y) * kW + x] = std::max(0.f, below - cool * (1.5f + PeriodicNoise(x / 24.f, y / 40.f, 1000, 92)));
+      // Tongues: the cooling varies slowly across and up the picture.
+      float tongue = PeriodicNoise(x / 18.f, y / 30.f + x / 90.f, 1000, 92);
+      float cool = ((h >> 8) & 0xFF) / 255.f * (0.004f + 0.009f * tongue * tongue);
+      heat[size_t(y) * kW + x] = std::max(0.f, below - cool);
     }
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       float t = heat[size_t(y) * kW + x];
-      Rgb col = t < 0.33f ? Mix(Rgb{8, 4, 10}, Rgb{140, 20, 4}, t / 0.33f)
+      Rgb col = t < 0.33f   ? Mix(Rgb{8, 4, 10}, Rgb{140, 20, 4}, t / 0.33f)
                 : t < 0.66f ? Mix(Rgb{140, 20, 4}, Rgb{240, 120, 10}, (t - 0.33f) / 0.33f)
                             : Mix(Rgb{240, 120, 10}, Rgb{255, 236, 150}, (t - 0.66f) / 0.34f);
       c.Set(x, y, col);
@@ -73,7 +74,8 @@ Canvas DrawTitle() {
       } else {
         bool near = false;
         for (int d = 1; d <= 4 && !near; ++d)
-          near = inLetter(x - d, y) || inLetter(x + d, y) || inLetter(x, y - d) || inLetter(x, y + d);
+          near =
+              inLetter(x - d, y) || inLetter(x + d, y) || inLetter(x, y - d) || inLetter(x, y + d);
         if (near) c.Set(x, y, {20, 10, 10});
       }
     }

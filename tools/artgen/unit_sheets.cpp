@@ -77,16 +77,16 @@ Pose AttackPose(int phase, Weapon w) {
   struct Key {
     float arm, elbow, weapon, twist, front, back;
   };
-  static const Key kSword[] = {{170, 15, 200, 18, -4, 4},
+  static const Key kSword[] = {{155, 35, 195, 18, -4, 4},
                                {135, 5, 140, 10, 6, -8},
                                {95, 0, 90, -6, 18, -16},
                                {55, 0, 40, -18, 22, -20},
                                {30, 0, 15, -10, 14, -12}};
-  static const Key kHammer[] = {{175, 15, 210, 16, -4, 4},
+  static const Key kHammer[] = {{158, 35, 200, 16, -4, 4},
                                 {140, 5, 150, 8, 6, -8},
                                 {100, 0, 95, -4, 18, -16},
                                 {60, 0, 45, -14, 22, -20},
-                                {40, 10, 20, -8, 24, -22}};
+                                {45, 10, 25, -8, 20, -18}};
   const Key& k = (w == Weapon::Sword ? kSword : kHammer)[phase];
   Pose p;
   p.armPitch[0] = k.arm, p.elbowBend[0] = k.elbow, p.weaponPitch = k.weapon, p.twist = k.twist;
@@ -101,15 +101,21 @@ Pose AttackPose(int phase, Weapon w) {
 Canvas DrawUnitSheet(const char* name) {
   int height = 0, attackPhases = 0;
   Look look;
-  if (!std::strcmp(name, "unit0")) height = 350, look = HeroLook(Weapon::None);
-  else if (!std::strcmp(name, "unit1")) height = 550, attackPhases = 4, look = HeroLook(Weapon::Sword);
-  else if (!std::strcmp(name, "unit2")) height = 600, attackPhases = 5, look = HeroLook(Weapon::Hammer);
-  else if (!std::strcmp(name, "unitbl")) height = 551, attackPhases = 4, look = EnemyLook();
-  else throw std::runtime_error(std::string("no unit sheet named ") + name);
+  if (!std::strcmp(name, "unit0"))
+    height = 350, look = HeroLook(Weapon::None);
+  else if (!std::strcmp(name, "unit1"))
+    height = 550, attackPhases = 4, look = HeroLook(Weapon::Sword);
+  else if (!std::strcmp(name, "unit2"))
+    height = 600, attackPhases = 5, look = HeroLook(Weapon::Hammer);
+  else if (!std::strcmp(name, "unitbl"))
+    height = 551, attackPhases = 4, look = EnemyLook();
+  else
+    throw std::runtime_error(std::string("no unit sheet named ") + name);
   Canvas sheet(kSheetWidth, height);
   for (int row = 0; row < 7 + attackPhases; ++row)
     for (int col = 0; col < 8; ++col) {
-      Pose p = row < 7 ? MovePose(row, look.weapon != Weapon::None) : AttackPose(row - 7, look.weapon);
+      Pose p =
+          row < 7 ? MovePose(row, look.weapon != Weapon::None) : AttackPose(row - 7, look.weapon);
       p.column = col;
       DrawFigure(sheet, col * kFrameW, row * kFrameH, look, p);
     }

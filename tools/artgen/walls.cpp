@@ -39,7 +39,8 @@ Canvas DrawWall(Foot foot, float slope, float light, int seed) {
         if (fromFoot < 5) col = col * (0.7f + 0.06f * fromFoot);  // shade where it meets the ground
         // A little moss along the foot.
         float moss = PeriodicNoise(u * 0.25f, v * 0.25f, 32, seed + 9);
-        if (fromFoot < 10 && moss > 0.62f + fromFoot * 0.02f) col = Mix(col, Rgb{70, 104, 40}, 0.6f);
+        if (fromFoot < 10 && moss > 0.62f + fromFoot * 0.02f)
+          col = Mix(col, Rgb{70, 104, 40}, 0.6f);
       } else if (y > walkTop) {
         // The walkway: lighter flagstones seen from above, a dark inner edge.
         col = StoneAt(u, (faceTop - y) * 2.5f, seed + 5, light * 1.22f, 16, 12);
@@ -47,8 +48,10 @@ Canvas DrawWall(Foot foot, float slope, float light, int seed) {
       } else {
         if (!merlon) continue;
         const int fromTop = y - (walkTop - kMerlonHeight);
-        if (fromTop < 3) col = StoneAt(u, 40.f + fromTop, seed + 6, light * 1.28f, 30, kMerlonPitch);
-        else col = StoneAt(u, float(walkTop - y) + 100, seed + 7, light * 0.98f, 5, kMerlonWidth);
+        if (fromTop < 3)
+          col = StoneAt(u, 40.f + fromTop, seed + 6, light * 1.28f, 30, kMerlonPitch);
+        else
+          col = StoneAt(u, float(walkTop - y) + 100, seed + 7, light * 0.98f, 5, kMerlonWidth);
         if (m < 1 || m > kMerlonWidth - 1) col = col * 0.75f;
       }
       c.Set(x, y, col);
@@ -80,7 +83,8 @@ Canvas DrawSideStrip() {
   Canvas c(8, 173);
   for (int y = 0; y < 173; ++y)
     for (int x = 0; x < 8; ++x) {
-      Rgb col = y < 6 ? StoneAt(x, 300.f - y, 51, 1.25f, 30, 8) : StoneAt(x, 172.f - y, 53, 1.0f, 8, 8);
+      Rgb col =
+          y < 6 ? StoneAt(x, 300.f - y, 51, 1.25f, 30, 8) : StoneAt(x, 172.f - y, 53, 1.0f, 8, 8);
       if (x == 0 || x == 7) col = col * 0.7f;
       if (y == 172) col = col * 0.65f;
       c.Set(x, y, col);
