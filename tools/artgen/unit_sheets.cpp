@@ -1,0 +1,123 @@
+// The four unit sheets: eight facings across, poses down.
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "figure.h"
+#include "pictures.h"
+
+namespace {
+constexpr int kSheetWidth = 386;
+
+Look HeroLook(Weapon w) {
+  Look l;
+  l.tunic = {46, 92, 206};
+  l.trousers = {104, 78, 52};
+  l.boots = {78, 48, 26};
+  l.hair = {222, 176, 70};
+  l.skin = {236, 188, 148};
+  l.weapon = w;
+  return l;
+}
+
+Look EnemyLook() {
+  Look l;
+  l.tunic = {186, 34, 34};
+  l.trousers = {62, 58, 68};
+  l.boots = {40, 32, 28};
+  l.hair = {44, 32, 28};
+  l.skin = {196, 146, 108};
+  l.hornedHelmet = true;
+  l.weapon = Weapon::Hammer;
+  return l;
+}
+
+// Rows 0 to 6: standing, the two walking phases, two more walking rows,
+// a jump and a crouch.
+Pose MovePose(int row, bool armed) {
+  Pose p;
+  switch (row) {
+    case 1:
+    case 2: {
+      float s = row == 1 ? 1.f : -1.f;
+      p.legSwing[0] = 26 * s, p.legSwing[1] = -26 * s;
+      p.kneeBend[0] = s > 0 ? 8 : 26, p.kneeBend[1] = s > 0 ? 26 : 8;
+      p.armPitch[0] = -24 * s, p.armPitch[1] = 24 * s;
+      break;
+    }
+    case 3:
+    case 4: {
+      float s = row == 3 ? 1.f : -1.f;
+      p.legSwing[0] = 10 * s, p.legSwing[1] = -4 * s;
+      p.kneeBend[0] = s > 0 ? 4 : 30, p.kneeBend[1] = s > 0 ? 30 : 4;
+      p.armPitch[0] = -10 * s, p.armPitch[1] = 10 * s;
+      break;
+    }
+    case 5:
+      p.lift = 6, p.shadow = true;
+      p.kneeBend[0] = p.kneeBend[1] = 40;
+      p.legSwing[0] = p.legSwing[1] = 20;
+      p.armPitch[0] = p.armPitch[1] = 70;
+      break;
+    case 6:
+      p.crouch = 6;
+      p.armPitch[0] = p.armPitch[1] = 40;
+      break;
+    default:
+      break;
+  }
+  if (armed) {  // the weapon is carried ready in front
+    p.armPitch[0] = 22, p.elbowBend[0] = 50, p.weaponPitch = 80;
+  }
+  return p;
+}
+
+// Rows 7 and on: the phases of a two-handed overhead swing.
+Pose AttackPose(int phase, Weapon w) {
+  struct Key {
+    float arm, elbow, weapon, twist, front, back;
+  };
+  static const Key kSword[] = {{155, 35, 195, 18, -4, 4},
+                               {135, 5, 140, 10, 6, -8},
+                               {95, 0, 90, -6, 18, -16},
+                               {55, 0, 40, -18, 22, -20},
+                               {30, 0, 15, -10, 14, -12}};
+  static const Key kHammer[] = {{158, 35, 200, 16, -4, 4},
+                                {140, 5, 150, 8, 6, -8},
+                                {100, 0, 95, -4, 18, -16},
+                                {60, 0, 45, -14, 22, -20},
+                                {45, 10, 25, -8, 20, -18}};
+  const Key& k = (w == Weapon::Sword ? kSword : kHammer)[phase];
+  Pose p;
+  p.armPitch[0] = k.arm, p.elbowBend[0] = k.elbow, p.weaponPitch = k.weapon, p.twist = k.twist;
+  p.armPitch[1] = 30 + k.arm * 0.25f, p.elbowBend[1] = 30;
+  p.legSwing[1] = k.front, p.legSwing[0] = k.back;  // lunge with the free side's foot
+  p.kneeBend[1] = 10, p.kneeBend[0] = 14;
+  if (phase == 4) p.crouch = 2;
+  return p;
+}
+}  // namespace
+
+Canvas DrawUnitSheet(const char* name) {
+  int height = 0, attackPhases = 0;
+  Look look;
+  if (!std::strcmp(name, "unit0"))
+    height = 350, look = HeroLook(Weapon::None);
+  else if (!std::strcmp(name, "unit1"))
+    height = 550, attackPhases = 4, look = HeroLook(Weapon::Sword);
+  else if (!std::strcmp(name, "unit2"))
+    height = 600, attackPhases = 5, look = HeroLook(Weapon::Hammer);
+  else if (!std::strcmp(name, "unitbl"))
+    height = 551, attackPhases = 4, look = EnemyLook();
+  else
+    throw std::runtime_error(std::string("no unit sheet named ") + name);
+  Canvas sheet(kSheetWidth, height);
+  for (int row = 0; row < 7 + attackPhases; ++row)
+    for (int col = 0; col < 8; ++col) {
+      Pose p =
+          row < 7 ? MovePose(row, look.weapon != Weapon::None) : AttackPose(row - 7, look.weapon);
+      p.column = col;
+      DrawFigure(sheet, col * kFrameW, row * kFrameH, look, p);
+    }
+  return sheet;
+}
