@@ -2,7 +2,8 @@
 # Builds everything and runs every test. Window tests need a display: when
 # none is set, a private Xvfb server is started for the run.
 #   tools/test.sh               normal build
-#   tools/test.sh --sanitize    also the AddressSanitizer + UBSan build
+#   tools/test.sh --sanitize    also the AddressSanitizer + UBSan build and
+#                               the ThreadSanitizer build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh --tests
@@ -30,4 +31,5 @@ run_suite() {
 run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${1:-}" = "--sanitize" ]; then
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DREVERISCAPE_SANITIZE=address,undefined
+  run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVERISCAPE_SANITIZE=thread
 fi
