@@ -11,8 +11,9 @@
 
 // The game keeps only the newest thread in SoundThread and drops the older
 // ones while they may still be playing. Every object is registered here so
-// shutdown can wait for all of them; objects the game dropped are released
-// once their sound has ended (at the next pick-up) or at shutdown.
+// shutdown can wait for all of them. An object the game dropped is released
+// by the first pick-up that starts after its sound has ended and after it
+// left SoundThread, or else by shutdown (JoinAll).
 namespace {
 std::mutex g_registry_mutex;
 std::vector<tsound*> g_registry;

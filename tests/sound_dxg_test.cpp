@@ -1,5 +1,7 @@
 // The "sound.dxg" reader: good files read back as written, and any damaged
 // or missing file fails with a message that says what is wrong.
+#include "sound/sound_dxg.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 
 #include "shell/platform/game_error.h"
 #include "sound/byte_reader.h"
-#include "sound/sound_dxg.h"
 #include "sound/wave_list.h"
 #include "tests/sound_test_device.h"
 
@@ -130,17 +131,24 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"version", 8, {2, 0}, "format version 2 (this game reads version 1)"},
         Corruption{"reserved", 10, {1, 0}, "reserved header field is 1"},
         Corruption{"huge count", 12, {0xff, 0xff, 0xff, 0xff}, "4294967295 waves, more than"},
-        Corruption{"count too big", 12, {3, 0, 0, 0}, "announces 3 waves, but the 126 bytes after it hold at most 2"},
+        Corruption{"count too big",
+                   12,
+                   {3, 0, 0, 0},
+                   "announces 3 waves, but the 126 bytes after it hold at most 2"},
         Corruption{"count too small", 12, {1, 0, 0, 0}, "unexpected bytes after the last wave"},
         Corruption{"empty name", kRecord1, {0}, "its name is empty"},
         Corruption{"name with a space", kRecord1 + 2, {' '}, "not printable ASCII"},
-        Corruption{"duplicate name", kRecord2 + 1, {'M', 'A', 'G', '0'}, "already used by \"mag0\""},
+        Corruption{
+            "duplicate name", kRecord2 + 1, {'M', 'A', 'G', '0'}, "already used by \"mag0\""},
         Corruption{"flags", kWav1 - 7, {2}, "unknown flag bits 2"},
         Corruption{"max playing", kWav1 - 6, {0xe8, 0x03}, "MaxPlayingCount 1000 is more than 256"},
         Corruption{"wave size", kWav1 - 4, {0xf0, 0xff, 0xff, 0xff}, "needs 4294967280 bytes"},
         Corruption{"wave size short", kWav1 - 4, {kWav1Size - 2}, "RIFF size"},
         Corruption{"RIFF id", kWav1, {'R', 'I', 'F', 'X'}, "does not start with \"RIFF\""},
-        Corruption{"RIFF size", kWav1 + 4, {kWav1Size - 8 + 1}, "RIFF size 43 does not fit the 50 bytes there"},
+        Corruption{"RIFF size",
+                   kWav1 + 4,
+                   {kWav1Size - 8 + 1},
+                   "RIFF size 43 does not fit the 50 bytes there"},
         Corruption{"WAVE id", kWav1 + 8, {'W', 'A', 'V', 'X'}, "RIFF form is not \"WAVE\""},
         Corruption{"fmt missing", kWav1 + 12, {'f', 'm', 'X'}, "\"data\" chunk comes before"},
         Corruption{"format tag", kWav1 + 20, {3, 0}, "format tag 3 is not PCM"},

@@ -2,6 +2,8 @@
 // Test stand-ins for the sound card and for sound files: the test pulls
 // samples by hand, so a wait lasts exactly as many frames as the test pulls
 // and nothing depends on the machine's speed.
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -9,8 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "sound/audio_device.h"
 #include "sound/pcm_wave.h"
