@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,23 +22,33 @@ class ManualAudioDevice : public AudioDevice {
   explicit ManualAudioDevice(int rate, bool usable = true) : rate_(rate), usable_(usable) {}
   int Open(int /*wantedRate*/, AudioRenderer* renderer) override {
     if (!usable_) return 0;
-    renderer_.store(renderer);
+    std::lock_guard lock(mutex_);
+    renderer_ = renderer;
     return rate_;
   }
-  void Close() override { renderer_.store(nullptr); }
-  bool IsOpen() const { return renderer_.load() != nullptr; }
+  // Like a real card: waits for a pull in progress, none runs afterwards.
+  void Close() override {
+    std::lock_guard lock(mutex_);
+    renderer_ = nullptr;
+  }
+  bool IsOpen() {
+    std::lock_guard lock(mutex_);
+    return renderer_ != nullptr;
+  }
 
   // What the card would play next: `frames` stereo frames.
   std::vector<int16_t> Pull(size_t frames) {
     std::vector<int16_t> out(frames * 2, 0);
-    if (AudioRenderer* r = renderer_.load()) r->Render(out.data(), frames);
+    std::lock_guard lock(mutex_);
+    if (renderer_) renderer_->Render(out.data(), frames);
     return out;
   }
 
  private:
   int rate_;
   bool usable_;
-  std::atomic<AudioRenderer*> renderer_{nullptr};
+  std::mutex mutex_;
+  AudioRenderer* renderer_ = nullptr;
 };
 
 // A mono wave whose every sample is `value` (or, with ramp, its own index).
