@@ -67,9 +67,12 @@ void TForm1::FormCreate() {
   try {
     DXWaveList1.LoadFromFile("sound.dxg");
   } catch (const std::exception& e) {
-    // The player is told why there is no sound, and the game goes on silently.
-    std::fprintf(stderr, "reveriscape: %s\n", e.what());
-    if (services_.messages) services_.messages->ShowError(Caption, e.what());
+    // The player is told why there is no sound, and the game goes on
+    // silently. The message box sink also prints to standard error.
+    if (services_.messages)
+      services_.messages->ShowError(Caption, e.what());
+    else
+      std::fprintf(stderr, "%s: %s\n", Caption.c_str(), e.what());
   }
   StartRound();
   StartAIThread();

@@ -119,30 +119,36 @@ struct FormCreateSound : SoundThreadFixture {
     SoundThreadFixture::TearDown();
     std::filesystem::current_path(before);
   }
-  void CreateForm() {
+  void CreateForm(bool withMessageBox = true) {
     FormServices services;
     services.audio = &device;
-    services.messages = &messages;
+    if (withMessageBox) services.messages = &messages;
     form = new TForm1(services);
     Form1 = form;
     form->FormCreate();
   }
 };
 
+std::string MissingFileMessage() {
+  return "Cannot open file \"" + (std::filesystem::current_path() / "sound.dxg").string() +
+         "\". No such file or directory";
+}
+
 TEST_F(FormCreateSound, MissingFileIsReportedAndTheGameGoesOnSilently) {
-  testing::internal::CaptureStderr();
   CreateForm();
-  const std::string printed = testing::internal::GetCapturedStderr();
-  const std::string expected = "Cannot open file \"" +
-                               (std::filesystem::current_path() / "sound.dxg").string() +
-                               "\". No such file or directory";
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].first, "reveriscape");
-  EXPECT_EQ(messages.shown[0].second, expected);
-  EXPECT_NE(printed.find(expected), std::string::npos);
+  EXPECT_EQ(messages.shown[0].second, MissingFileMessage());
   EXPECT_EQ(form->DXWaveList1.Count(), 0u);
   SoundThread = new tsound;  // a pick-up without waves: silent
   WaitUntil([&] { return SoundThread->Finished(); });
+}
+
+TEST_F(FormCreateSound, WithoutAMessageBoxTheFailureGoesToStandardError) {
+  testing::internal::CaptureStderr();
+  CreateForm(false);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, "reveriscape: " + MissingFileMessage() + "\n");
 }
 
 TEST_F(FormCreateSound, TheBuiltSoundFileHoldsThreeShortOneShotPickUps) {

@@ -41,7 +41,9 @@ void AddChime(std::vector<double>& out, const Note& n) {
     const double attack = t < 0.004 ? t / 0.004 : 1.0;
     double v = 0;
     for (int p = 0; p < 4; ++p)
-      v += kWeight[p] * std::exp(-kDecay[p] * t) * std::sin(2 * kPi * n.frequency * kRatio[p] * t);
+      if (n.frequency * kRatio[p] < 0.45 * kRate)  // above that it would fold back as a whine
+        v +=
+            kWeight[p] * std::exp(-kDecay[p] * t) * std::sin(2 * kPi * n.frequency * kRatio[p] * t);
     out[i] += n.level * attack * v;
   }
 }
