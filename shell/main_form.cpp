@@ -1,5 +1,8 @@
 #include "shell/main_form.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "shell/platform/application.h"
 #include "sound/sound_thread.h"
 #include "units/ai_thread.h"
@@ -32,6 +35,7 @@ TForm1::TForm1(const FormServices& services) : services_(services) {
   DXInput1.keyboard = services_.keyboard;
   DXInput1.joystick = services_.joystick;
   DXInput1.focus = services_.events;
+  DXSound1.Initialize(services_.audio);  // no usable device: silent, no message
 
   File1 = {"File1", "File", nullptr, {&exit1}};
   exit1 = {"exit1", "exit", [this] { exit1Click(); }, {}};
@@ -62,7 +66,16 @@ void TForm1::FormCreate() {
   DXDraw1.ColorTable = DXImageList1.ColorTable;
   DXDraw1.DefColorTable = DXImageList1.ColorTable;
   DXDraw1.UpdatePalette();
-  DXWaveList1.LoadFromFile("sound.dxg");
+  try {
+    DXWaveList1.LoadFromFile("sound.dxg");
+  } catch (const std::exception& e) {
+    // The player is told why there is no sound, and the game goes on
+    // silently. The message box sink also prints to standard error.
+    if (services_.messages)
+      services_.messages->ShowError(Caption, e.what());
+    else
+      std::fprintf(stderr, "%s: %s\n", Caption.c_str(), e.what());
+  }
   StartRound();
   StartAIThread();
   BuildWorld();

@@ -1,11 +1,33 @@
 #pragma once
 // One short-lived thread per weapon pick-up: it plays a random pick-up
 // sound and waits for its end, so the main thread never waits for a sound.
-// (Placeholder until the sound effects land.)
-class tsound {
+#include <atomic>
+#include <cstddef>
+#include <thread>
+
+class tsound final {
  public:
-  tsound() {}
-  ~tsound() {}
-  // Waits for every sound thread still running (shutdown).
-  static void JoinAll() {}
+  // Starts the thread at once.
+  tsound();
+  // Waits until the body has ended (that is, until its sound has ended).
+  ~tsound();
+  tsound(const tsound&) = delete;
+  tsound& operator=(const tsound&) = delete;
+
+  bool Finished() const { return finished_.load(); }
+
+  // Shutdown: waits for every sound thread still running, then releases
+  // every thread object the game no longer refers to (all but SoundThread).
+  // Main thread only, before the sound output and the wave list go.
+  static void JoinAll();
+  // Sound threads whose body has not ended yet.
+  static size_t RunningCount();
+  // Thread objects that exist (held by the game or waiting to be released).
+  static size_t ObjectCount();
+
+ private:
+  void Execute();
+
+  std::atomic<bool> finished_{false};
+  std::thread thread_;
 };

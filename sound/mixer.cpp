@@ -1,0 +1,90 @@
+#include "sound/mixer.h"
+
+#include <algorithm>
+
+void Mixer::Start(int sampleRate) {
+  std::lock_guard lock(mutex_);
+  sampleRate_ = sampleRate;
+  running_ = sampleRate > 0;
+}
+
+void Mixer::Stop() {
+  std::lock_guard lock(mutex_);
+  running_ = false;
+  voices_.clear();
+  ended_.notify_all();
+}
+
+bool Mixer::Running() const {
+  std::lock_guard lock(mutex_);
+  return running_;
+}
+
+int Mixer::SampleRate() const {
+  std::lock_guard lock(mutex_);
+  return sampleRate_;
+}
+
+Mixer::Ticket Mixer::Play(const std::shared_ptr<const MixClip>& clip, bool looped, int maxPlaying) {
+  if (!clip || clip->FrameCount() == 0) return 0;
+  std::lock_guard lock(mutex_);
+  if (!running_) return 0;
+  const Ticket ticket = nextTicket_++;
+  auto sameClip = [&](const Voice& v) { return v.clip == clip; };
+  if (maxPlaying > 0 && std::count_if(voices_.begin(), voices_.end(), sameClip) >= maxPlaying) {
+    // The oldest playing of this clip starts over as the newest one.
+    voices_.erase(std::find_if(voices_.begin(), voices_.end(), sameClip));
+    ended_.notify_all();
+  }
+  voices_.push_back({clip, 0, looped, ticket});
+  return ticket;
+}
+
+bool Mixer::PlayingLocked(Ticket ticket) const {
+  return std::any_of(voices_.begin(), voices_.end(),
+                     [&](const Voice& v) { return v.ticket == ticket; });
+}
+
+void Mixer::WaitEnd(Ticket ticket) {
+  if (ticket == 0) return;
+  std::unique_lock lock(mutex_);
+  ended_.wait(lock, [&] { return !running_ || !PlayingLocked(ticket); });
+}
+
+bool Mixer::IsPlaying(Ticket ticket) const {
+  std::lock_guard lock(mutex_);
+  return ticket != 0 && PlayingLocked(ticket);
+}
+
+size_t Mixer::PlayingCount() const {
+  std::lock_guard lock(mutex_);
+  return voices_.size();
+}
+
+void Mixer::Render(int16_t* out, size_t frames) {
+  // Waiters are woken while the lock is held: a woken waiter may go on to
+  // destroy the whole sound output, so nothing here may touch the mixer
+  // after the lock is let go.
+  std::lock_guard lock(mutex_);
+  sum_.assign(frames * 2, 0);
+  for (Voice& v : voices_) {
+    const auto& s = v.clip->samples;
+    const size_t length = v.clip->FrameCount();
+    for (size_t i = 0; i < frames; ++i) {
+      if (v.position >= length) {
+        if (!v.looped) break;
+        v.position = 0;
+      }
+      sum_[i * 2] += s[v.position * 2];
+      sum_[i * 2 + 1] += s[v.position * 2 + 1];
+      ++v.position;
+    }
+  }
+  for (size_t i = 0; i < frames * 2; ++i)
+    out[i] = int16_t(std::clamp<int32_t>(sum_[i], INT16_MIN, INT16_MAX));
+  // A one-shot playing ends once its last frame is out.
+  const auto before = voices_.size();
+  std::erase_if(voices_,
+                [](const Voice& v) { return !v.looped && v.position >= v.clip->FrameCount(); });
+  if (voices_.size() != before) ended_.notify_all();
+}

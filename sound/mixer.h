@@ -1,0 +1,56 @@
+#pragma once
+// The software mixer behind the sound output: it keeps every playing that
+// is sounding and adds them up when the device asks for samples. A
+// playing's end is the moment its last frame has been handed to the
+// device, so how long a wait lasts is counted in frames the device pulled,
+// not in wall-clock time.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "sound/audio_device.h"
+#include "sound/mix_clip.h"
+
+class Mixer : public AudioRenderer {
+ public:
+  using Ticket = uint64_t;  // one playing; 0 is never a playing
+
+  // The output runs at `sampleRate` from now on.
+  void Start(int sampleRate);
+  // The output stopped: every playing ends and every waiter wakes.
+  void Stop();
+  bool Running() const;
+  int SampleRate() const;
+
+  // Starts one playing of `clip` from its beginning beside every other.
+  // When `maxPlaying` (> 0) playings of this clip already sound, the oldest
+  // of them is restarted for this one (its old ticket ends). Returns 0 when
+  // the output is not running or the clip is empty.
+  Ticket Play(const std::shared_ptr<const MixClip>& clip, bool looped, int maxPlaying);
+  // Returns when the playing has ended (or the output stopped).
+  void WaitEnd(Ticket ticket);
+  bool IsPlaying(Ticket ticket) const;
+  size_t PlayingCount() const;
+
+  void Render(int16_t* out, size_t frames) override;
+
+ private:
+  struct Voice {
+    std::shared_ptr<const MixClip> clip;
+    size_t position = 0;
+    bool looped = false;
+    Ticket ticket = 0;
+  };
+  bool PlayingLocked(Ticket ticket) const;
+
+  mutable std::mutex mutex_;
+  std::condition_variable ended_;
+  std::vector<Voice> voices_;  // oldest start first
+  std::vector<int32_t> sum_;   // render scratch, reused
+  Ticket nextTicket_ = 1;
+  bool running_ = false;
+  int sampleRate_ = 0;
+};

@@ -1,0 +1,77 @@
+#include "sound/sound_thread.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "shell/main_form.h"
+#include "world/game_state.h"
+#include "world/random.h"
+
+// The game keeps only the newest thread in SoundThread and drops the older
+// ones while they may still be playing. Every object is registered here so
+// shutdown can wait for all of them. An object the game dropped is released
+// by the first pick-up that starts after its sound has ended and after it
+// left SoundThread, or else by shutdown (JoinAll).
+namespace {
+std::mutex g_registry_mutex;
+std::vector<tsound*> g_registry;
+
+// Takes out of the registry the dropped objects that `pick` accepts.
+std::vector<tsound*> TakeDropped(bool (*pick)(const tsound*)) {
+  std::lock_guard lock(g_registry_mutex);
+  std::vector<tsound*> taken;
+  for (tsound* t : g_registry)
+    if (t != SoundThread && pick(t)) taken.push_back(t);
+  return taken;
+}
+}  // namespace
+
+tsound::tsound() {
+  // SoundThread still refers to the previous thread here: it stays.
+  for (tsound* old : TakeDropped([](const tsound* t) { return t->Finished(); })) delete old;
+  {
+    std::lock_guard lock(g_registry_mutex);
+    g_registry.push_back(this);
+  }
+  thread_ = std::thread([this] { Execute(); });
+}
+
+tsound::~tsound() {
+  if (thread_.joinable()) thread_.join();
+  std::lock_guard lock(g_registry_mutex);
+  std::erase(g_registry, this);
+}
+
+void tsound::Execute() {
+  try {
+    const int k = RandomBelow(3);
+    if (Form1) Form1->DXWaveList1.Find("mag" + std::to_string(k)).Play(true);
+  } catch (...) {
+    // A missing wave or any other failure ends this thread without a word.
+  }
+  finished_.store(true);
+}
+
+void tsound::JoinAll() {
+  std::vector<tsound*> all;
+  {
+    std::lock_guard lock(g_registry_mutex);
+    all = g_registry;
+  }
+  for (tsound* t : all)
+    if (t->thread_.joinable()) t->thread_.join();
+  for (tsound* old : TakeDropped([](const tsound*) { return true; })) delete old;
+}
+
+size_t tsound::RunningCount() {
+  std::lock_guard lock(g_registry_mutex);
+  return size_t(std::count_if(g_registry.begin(), g_registry.end(),
+                              [](const tsound* t) { return !t->Finished(); }));
+}
+
+size_t tsound::ObjectCount() {
+  std::lock_guard lock(g_registry_mutex);
+  return g_registry.size();
+}

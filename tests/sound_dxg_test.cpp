@@ -1,0 +1,222 @@
+// The "sound.dxg" reader: good files read back as written, and any damaged
+// or missing file fails with a message that says what is wrong.
+#include "sound/sound_dxg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <span>
+
+#include "shell/platform/game_error.h"
+#include "sound/byte_reader.h"
+#include "sound/wave_list.h"
+#include "tests/sound_test_device.h"
+
+namespace {
+
+std::string ErrorOf(const std::vector<uint8_t>& bytes) {
+  try {
+    ParseSoundDxg(bytes, "x.dxg");
+  } catch (const GameError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Two small waves: "mag0" (3 frames mono) and "Bell" (2 frames stereo, looped, max 2).
+std::vector<SoundDxgWave> SmallWaves() {
+  SoundDxgWave a{"mag0", false, 0, ConstantWave(8000, 3, 0, true)};
+  SoundDxgWave b{"Bell", true, 2, {}};
+  b.wave.sampleRate = 22050;
+  b.wave.channels = 2;
+  b.wave.bitsPerSample = 16;
+  b.wave.samples = {-32768, 32767, 5, -5};
+  return {a, b};
+}
+
+// Where the fields of SmallWaves() lie in its file.
+constexpr size_t kRecord1 = 16;
+constexpr size_t kWav1 = kRecord1 + 1 + 4 + 1 + 2 + 4;
+constexpr size_t kWav1Size = 44 + 3 * 2;
+constexpr size_t kRecord2 = kWav1 + kWav1Size;
+
+TEST(SoundDxgFormat, RoundTripsEveryField) {
+  const auto waves = SmallWaves();
+  const auto bytes = WriteSoundDxg(waves);
+  const auto back = ParseSoundDxg(bytes, "x.dxg");
+  ASSERT_EQ(back.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(back[i].name, waves[i].name);
+    EXPECT_EQ(back[i].looped, waves[i].looped);
+    EXPECT_EQ(back[i].maxPlayingCount, waves[i].maxPlayingCount);
+    EXPECT_EQ(back[i].wave.sampleRate, waves[i].wave.sampleRate);
+    EXPECT_EQ(back[i].wave.channels, waves[i].wave.channels);
+    EXPECT_EQ(back[i].wave.samples, waves[i].wave.samples);
+  }
+  EXPECT_EQ(bytes[kRecord2], 4);  // the layout the corruption table relies on
+}
+
+TEST(SoundDxgFormat, EightBitWavesWithExtraChunksRead) {
+  // A WAV from another tool: 8-bit stereo with a LIST chunk of odd size.
+  std::vector<uint8_t> wav;
+  PutText(wav, "RIFF");
+  PutU32(wav, 4 + 24 + 12 + 12);
+  PutText(wav, "WAVEfmt ");
+  PutU32(wav, 16);
+  PutU16(wav, 1);
+  PutU16(wav, 2);
+  PutU32(wav, 11025);
+  PutU32(wav, 22050);
+  PutU16(wav, 2);
+  PutU16(wav, 8);
+  PutText(wav, "LIST");
+  PutU32(wav, 3);
+  PutText(wav, "abc");
+  wav.push_back(0);  // pad byte
+  PutText(wav, "data");
+  PutU32(wav, 4);
+  for (uint8_t b : {0, 128, 255, 129}) wav.push_back(b);
+  const PcmWave w = ParsePcmWav(wav, "x.wav", true);
+  EXPECT_EQ(w.bitsPerSample, 8);
+  EXPECT_EQ(w.FrameCount(), 2u);
+  EXPECT_EQ(w.samples, (std::vector<int16_t>{-32768, 0, 32512, 256}));
+}
+
+TEST(SoundDxgFormat, WrongHeaderIsInvalidStreamFormat) {
+  EXPECT_EQ(ErrorOf({}), "Invalid stream format");
+  EXPECT_EQ(ErrorOf({'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}), "Invalid stream format");
+  auto bytes = WriteSoundDxg(SmallWaves());
+  bytes[3] ^= 0x20;
+  EXPECT_EQ(ErrorOf(bytes), "Invalid stream format");
+}
+
+TEST(SoundDxgFormat, EveryTruncationFailsClearly) {
+  const auto bytes = WriteSoundDxg(SmallWaves());
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    // A copy of exactly `cut` bytes, so AddressSanitizer sees any read past it.
+    const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
+    const std::string error = ErrorOf(part);
+    if (cut < 8)
+      EXPECT_EQ(error, "Invalid stream format") << "cut at " << cut;
+    else
+      EXPECT_EQ(error.rfind("Damaged sound file \"x.dxg\": ", 0), 0u)
+          << "cut at " << cut << ": " << error;
+  }
+}
+
+struct Corruption {
+  const char* what;
+  size_t offset;
+  std::vector<uint8_t> bytes;  // written over the good file at offset
+  const char* expected;        // part of the message
+};
+
+void PrintTo(const Corruption& c, std::ostream* os) { *os << c.what; }
+
+class SoundDxgCorruption : public testing::TestWithParam<Corruption> {};
+
+TEST_P(SoundDxgCorruption, FailsWithItsReason) {
+  const Corruption& c = GetParam();
+  auto bytes = WriteSoundDxg(SmallWaves());
+  std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + c.offset);
+  const std::string error = ErrorOf(bytes);
+  EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+  EXPECT_EQ(error.rfind("Damaged sound file \"x.dxg\": ", 0), 0u) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SoundDxgCorruption,
+    testing::Values(
+        Corruption{"version", 8, {2, 0}, "format version 2 (this game reads version 1)"},
+        Corruption{"reserved", 10, {1, 0}, "reserved header field is 1"},
+        Corruption{"huge count", 12, {0xff, 0xff, 0xff, 0xff}, "4294967295 waves, more than"},
+        Corruption{"count too big",
+                   12,
+                   {3, 0, 0, 0},
+                   "announces 3 waves, but the 126 bytes after it hold at most 2"},
+        Corruption{"count too small", 12, {1, 0, 0, 0}, "unexpected bytes after the last wave"},
+        Corruption{"empty name", kRecord1, {0}, "its name is empty"},
+        Corruption{"name with a space", kRecord1 + 2, {' '}, "not printable ASCII"},
+        Corruption{
+            "duplicate name", kRecord2 + 1, {'M', 'A', 'G', '0'}, "already used by \"mag0\""},
+        Corruption{"flags", kWav1 - 7, {2}, "unknown flag bits 2"},
+        Corruption{"max playing", kWav1 - 6, {0xe8, 0x03}, "MaxPlayingCount 1000 is more than 256"},
+        Corruption{"wave size", kWav1 - 4, {0xf0, 0xff, 0xff, 0xff}, "needs 4294967280 bytes"},
+        Corruption{"wave size short", kWav1 - 4, {kWav1Size - 2}, "RIFF size"},
+        Corruption{"RIFF id", kWav1, {'R', 'I', 'F', 'X'}, "does not start with \"RIFF\""},
+        Corruption{"RIFF size",
+                   kWav1 + 4,
+                   {kWav1Size - 8 + 1},
+                   "RIFF size 43 does not fit the 50 bytes there"},
+        Corruption{"WAVE id", kWav1 + 8, {'W', 'A', 'V', 'X'}, "RIFF form is not \"WAVE\""},
+        Corruption{"fmt missing", kWav1 + 12, {'f', 'm', 'X'}, "\"data\" chunk comes before"},
+        Corruption{"format tag", kWav1 + 20, {3, 0}, "format tag 3 is not PCM"},
+        Corruption{"channels", kWav1 + 22, {6, 0}, "6 channels"},
+        Corruption{"rate", kWav1 + 24, {0, 0, 0, 0}, "sample rate 0 Hz"},
+        Corruption{"byte rate", kWav1 + 28, {1, 0, 0, 0}, "byte rate 1 should be 16000"},
+        Corruption{"block align", kWav1 + 32, {4, 0}, "block align 4 should be 2"},
+        Corruption{"bits", kWav1 + 34, {24, 0}, "24 bits per sample"},
+        Corruption{"data missing", kWav1 + 36, {'d', 'a', 't', 'X'}, "has no \"data\" chunk"},
+        Corruption{"data too long", kWav1 + 40, {8}, "says 8 bytes, only 6 are there"},
+        Corruption{"half a frame", kWav1 + 40, {5}, "not a whole number of 2-byte frames"}),
+    [](const testing::TestParamInfo<Corruption>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST(SoundDxgFile, LoadFindsNamesIgnoringCase) {
+  ScratchDir dir;
+  WriteBytes(dir.Path() / "s.dxg", WriteSoundDxg(SmallWaves()));
+  TDXSound sound;
+  TDXWaveList list(&sound);
+  list.LoadFromFile((dir.Path() / "s.dxg").string());
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(&list.Find("MAG0"), &list.Item(0));
+  EXPECT_EQ(&list.Find("bell"), &list.Item(1));
+  EXPECT_TRUE(list.Find("bElL").Looped);
+  EXPECT_EQ(list.Find("Bell").MaxPlayingCount, 2);
+  try {
+    list.Find("mag1");
+    FAIL() << "found a wave that is not there";
+  } catch (const GameError& e) {
+    EXPECT_STREQ(e.what(), "Wave 'mag1' not found");
+  }
+}
+
+TEST(SoundDxgFile, MissingOrUnreadableFileNamesItsFullPath) {
+  ScratchDir dir;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  std::filesystem::create_directory("folder.dxg");
+  TDXSound sound;
+  TDXWaveList list(&sound);
+  auto errorOf = [&](const std::string& name) -> std::string {
+    try {
+      list.LoadFromFile(name);
+    } catch (const GameError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(errorOf("sound.dxg"),
+            "Cannot open file \"" + here + "/sound.dxg\". No such file or directory");
+  EXPECT_EQ(errorOf("folder.dxg"), "Cannot open file \"" + here + "/folder.dxg\". Is a directory");
+  std::filesystem::current_path(before);
+}
+
+TEST(SoundDxgFile, FailedLoadKeepsTheWavesItHad) {
+  ScratchDir dir;
+  WriteBytes(dir.Path() / "good.dxg", WriteSoundDxg(SmallWaves()));
+  WriteBytes(dir.Path() / "bad.dxg", {'n', 'o', 'p', 'e'});
+  TDXSound sound;
+  TDXWaveList list(&sound);
+  list.LoadFromFile((dir.Path() / "good.dxg").string());
+  EXPECT_THROW(list.LoadFromFile((dir.Path() / "bad.dxg").string()), GameError);
+  EXPECT_EQ(list.Count(), 2u);
+}
+
+}  // namespace
