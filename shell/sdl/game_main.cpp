@@ -116,6 +116,7 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
   Application.onTimer = nullptr;
   Application.timer = nullptr;
   form.reset();
+  Application.HandOver.SetWakeUp(nullptr);  // the event source goes next
   return status;
 }
 }  // namespace
