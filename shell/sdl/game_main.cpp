@@ -1,9 +1,165 @@
 #include "shell/sdl/game_main.h"
 
-#include <cstdio>
+#include <SDL.h>
 
-// Placeholder until the SDL window lands.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "shell/main_form.h"
+#include "shell/platform/application.h"
+#include "shell/sdl/embedded_font.h"
+#include "shell/sdl/menu_bar.h"
+#include "shell/sdl/menu_bar_painter.h"
+#include "shell/sdl/menu_metrics.h"
+#include "shell/sdl/sdl_event_source.h"
+#include "shell/sdl/sdl_message_box.h"
+#include "shell/sdl/sdl_presenter.h"
+#include "shell/sdl/ttf_text_writer.h"
+
+namespace {
+constexpr char kTitle[] = "reveriscape";
+
+// SDL_Quit on every way out, after everything else has gone.
+struct SdlSession {
+  ~SdlSession() { SDL_Quit(); }
+};
+
+struct WindowDestroyer {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDestroyer>;
+
+// The parts of the window that the form draws through and reads from.
+struct Screen {
+  explicit Screen(SDL_Window* window)
+      : menuFont(OpenEmbeddedFont(kMenuPoints)),
+        painter(menuFont.get()),
+        presenter(window),
+        events(window, &presenter) {}
+  TtfTextWriter overlay;
+  TtfFontPtr menuFont;
+  MenuBarPainter painter;
+  SdlPresenter presenter;
+  SdlEventSource events;
+  SdlClock clock;
+};
+
+// Without any screen SDL falls back to drawing into memory, where nobody
+// would ever see the game or be able to close it; only an explicit request
+// for such a driver is honoured.
+bool OnRealScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked && name == asked;
+}
+
+// The form's life from creation to destruction; a failure that escapes its
+// creation or the message loop reaches the player in a message box.
+int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
+  FormServices services;
+  services.clock = &screen.clock;
+  services.events = &screen.events;
+  services.presenter = &screen.presenter;
+  services.text = &screen.overlay;
+  services.messages = &messages;
+  // The keyboard, joystick, sound output and picture decoder are the input,
+  // sound and art sides' own; without them the game runs silent, with blank
+  // pictures and no controls.
+  services.keyboard = nullptr;
+  services.joystick = nullptr;
+  services.audio = nullptr;
+
+  std::unique_ptr<TForm1> form;
+  try {
+    form = std::make_unique<TForm1>(services);
+    Form1 = form.get();
+    form->FormCreate();
+  } catch (const std::exception& e) {
+    messages.ShowError(kTitle, e.what());
+    form.reset();  // its destructor stops the threads FormCreate started
+    return 1;
+  }
+
+  MenuBar bar(&form->MainMenu1,
+              [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
+  screen.presenter.SetMenuBar(&bar, &screen.painter);
+  screen.events.SetMenuBar(&bar);
+  screen.events.onClose = [] {
+    if (Form1) Form1->Close();
+  };
+  Application.clock = &screen.clock;
+  Application.events = &screen.events;
+  Application.timer = &form->DXTimer1;
+  Application.onTimer = [f = form.get()](int32_t lagCount) { f->DXTimer1Timer(lagCount); };
+
+  int status = 0;
+  try {
+    form->Show();
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    messages.SetParent(window);
+    Application.Run();
+  } catch (const std::exception& e) {
+    messages.ShowError(kTitle, e.what());
+    status = 1;
+  }
+
+  // Nothing may reach the form once it starts to go.
+  screen.events.onClose = nullptr;
+  screen.events.SetMenuBar(nullptr);
+  screen.presenter.SetMenuBar(nullptr, nullptr);
+  Application.onTimer = nullptr;
+  Application.timer = nullptr;
+  form.reset();
+  Application.HandOver.SetWakeUp(nullptr);  // the event source goes next
+  return status;
+}
+}  // namespace
+
 int RunGame() {
-  std::fprintf(stderr, "reveriscape: no window yet\n");
-  return 1;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle, SDL_GetError());
+    return 1;
+  }
+  SdlSession session;
+  if (!OnRealScreen()) {
+    std::fprintf(stderr, "%s: cannot open a display: no screen to show the game on\n", kTitle);
+    return 1;
+  }
+  // Without a joystick or a sound device the game still plays.
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+
+  Application.Title = kTitle;
+  SdlMessageBoxSink messages;
+  // Made as large as the desktop from the start: with no window manager to
+  // honour the full-screen request, the window still covers the screen.
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+    desktop.w = kCanvasWidth;
+    desktop.h = kCanvasHeight;
+  }
+  WindowPtr window(
+      SDL_CreateWindow(kTitle, 0, 0, desktop.w, desktop.h,
+                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
+  if (!window) {
+    messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
+    return 1;
+  }
+  try {
+    TtfLibrary ttf;
+    Screen screen(window.get());
+    const int status = RunForm(screen, window.get(), messages);
+    Application.events = nullptr;
+    Application.clock = nullptr;
+    return status;
+  } catch (const std::exception& e) {
+    messages.ShowError(kTitle, e.what());
+    return 1;
+  }
 }

@@ -1,0 +1,16 @@
+#pragma once
+// Start-up failures the player must read: a modal message box, and the same
+// line on standard error for whoever started the game from a terminal.
+#include <SDL.h>
+
+#include "shell/platform/platform_services.h"
+
+class SdlMessageBoxSink : public MessageBoxSink {
+ public:
+  explicit SdlMessageBoxSink(SDL_Window* parent = nullptr) : parent_(parent) {}
+  void SetParent(SDL_Window* parent) { parent_ = parent; }
+  void ShowError(const std::string& caption, const std::string& text) override;
+
+ private:
+  SDL_Window* parent_;
+};

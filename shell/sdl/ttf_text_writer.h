@@ -1,0 +1,35 @@
+#pragma once
+// The status overlay's text: white DejaVu Sans at 12 points with a clear
+// background, blended straight onto the 16-bit back surface. The six lines
+// change rarely, so each string's coverage is rendered once and kept.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "shell/platform/platform_services.h"
+#include "shell/sdl/embedded_font.h"
+
+class TtfTextWriter : public TextWriter {
+ public:
+  static constexpr int kPoints = 12;
+  static constexpr size_t kCacheLimit = 64;  // strings kept before starting afresh
+
+  TtfTextWriter();  // needs a live TtfLibrary; raises GameError without the font
+
+  void TextOut(Surface16& surface, int x, int y, const std::string& utf8) override;
+
+  int LineHeight() const;
+  size_t CachedCount() const { return cache_.size(); }
+
+ private:
+  struct Coverage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;  // width * height, 0 = clear, 255 = solid white
+  };
+  const Coverage& Render(const std::string& utf8);
+
+  TtfFontPtr font_;
+  std::unordered_map<std::string, Coverage> cache_;
+};
