@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "assets/sdl/png_decoder.h"
+#include "assets/sdl/sdl_joystick.h"
+#include "assets/sdl/sdl_keyboard.h"
 #include "shell/main_form.h"
 #include "shell/platform/application.h"
 #include "shell/sdl/embedded_font.h"
@@ -17,6 +20,7 @@
 #include "shell/sdl/sdl_message_box.h"
 #include "shell/sdl/sdl_presenter.h"
 #include "shell/sdl/ttf_text_writer.h"
+#include "sound/sdl/sdl_audio_device.h"
 
 namespace {
 constexpr char kTitle[] = "reveriscape";
@@ -38,12 +42,16 @@ struct Screen {
         painter(menuFont.get()),
         presenter(window),
         events(window, &presenter) {}
+  ~Screen() { joystick.Shutdown(); }  // let go of the stick before SDL goes
   TtfTextWriter overlay;
   TtfFontPtr menuFont;
   MenuBarPainter painter;
   SdlPresenter presenter;
   SdlEventSource events;
   SdlClock clock;
+  SdlKeyboardSource keyboard;
+  SdlJoystickSource joystick;
+  SdlAudioDevice audio;  // outlives the form, whose sound output closes it
 };
 
 // Without any screen SDL falls back to drawing into memory, where nobody
@@ -67,12 +75,10 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
   services.presenter = &screen.presenter;
   services.text = &screen.overlay;
   services.messages = &messages;
-  // The keyboard, joystick, sound output and picture decoder are the input,
-  // sound and art sides' own; without them the game runs silent, with blank
-  // pictures and no controls.
-  services.keyboard = nullptr;
-  services.joystick = nullptr;
-  services.audio = nullptr;
+  services.keyboard = &screen.keyboard;
+  services.joystick = &screen.joystick;
+  services.audio = &screen.audio;
+  services.decoder = DecodePng;
 
   std::unique_ptr<TForm1> form;
   try {
