@@ -64,7 +64,7 @@ void TForm1::FormCreate() {
   DXDraw1.UpdatePalette();
   DXWaveList1.LoadFromFile("sound.dxg");
   StartRound();
-  StartAIThread();
+  if (services_.startAIThread) StartAIThread();
   BuildWorld();
 }
 
