@@ -2,6 +2,7 @@
 // driver and must give its .jsonl beside it line for line, and the same
 // bytes twice in a row.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,8 +11,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "tests/sim_json_fields.h"
 
@@ -50,13 +49,13 @@ struct DriverRun {
 
 // Runs the built driver on a scenario in a scratch folder of its own.
 DriverRun RunDriver(const fs::path& scenario, const std::string& tag) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("reveriscape-sim-" + std::to_string(::getpid()) + "-" + tag);
+  const fs::path dir =
+      fs::temp_directory_path() / ("reveriscape-sim-" + std::to_string(::getpid()) + "-" + tag);
   fs::create_directories(dir);
   const fs::path out = dir / "out.jsonl", err = dir / "err.txt";
   const std::string command = "cd '" + dir.string() + "' && '" REVERISCAPE_SIM_BINARY "' '" +
-                              scenario.string() + "' -o '" + out.string() + "' 2>'" +
-                              err.string() + "'";
+                              scenario.string() + "' -o '" + out.string() + "' 2>'" + err.string() +
+                              "'";
   DriverRun run;
   run.status = std::system(command.c_str());
   run.out = ReadAll(out);
@@ -65,23 +64,23 @@ DriverRun RunDriver(const fs::path& scenario, const std::string& tag) {
   return run;
 }
 
-class SimGolden : public ::testing::TestWithParam<std::string> {};
+// One scenario: two runs byte for byte alike, then line for line against
+// its expected output. Returns the first problem, or nothing.
+std::string CheckGoldenRun(const std::string& name) {
+  const fs::path scenario = kGoldenDir / (name + ".scn");
+  const fs::path expectedPath = kGoldenDir / (name + ".jsonl");
+  if (!fs::exists(expectedPath))
+    return expectedPath.string() + " is missing: run tools/after_core/sim/record_golden.sh";
 
-TEST_P(SimGolden, ReplaysItsExpectedOutputTwice) {
-  const fs::path scenario = kGoldenDir / (GetParam() + ".scn");
-  const fs::path expectedPath = kGoldenDir / (GetParam() + ".jsonl");
-  ASSERT_TRUE(fs::exists(expectedPath))
-      << expectedPath << " is missing: run tools/after_core/sim/record_golden.sh";
-
-  const DriverRun first = RunDriver(scenario, GetParam() + "-1");
-  ASSERT_EQ(first.status, 0) << first.err;
-  const DriverRun second = RunDriver(scenario, GetParam() + "-2");
-  ASSERT_EQ(second.status, 0) << second.err;
+  const DriverRun first = RunDriver(scenario, name + "-1");
+  if (first.status != 0) return "the driver failed: " + first.err;
+  const DriverRun second = RunDriver(scenario, name + "-2");
+  if (second.status != 0) return "the driver failed on the second run: " + second.err;
   if (first.out != second.out) {
     const auto a = Lines(first.out), b = Lines(second.out);
     size_t i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    FAIL() << "two runs differ from output line " << i + 1;
+    return "two runs differ from output line " + std::to_string(i + 1);
   }
 
   const auto expected = Lines(ReadAll(expectedPath));
@@ -90,29 +89,35 @@ TEST_P(SimGolden, ReplaysItsExpectedOutputTwice) {
     if (expected[i] == actual[i]) continue;
     const auto e = JsonFieldReader(expected[i]).Read();
     const auto a = JsonFieldReader(actual[i]).Read();
-    ASSERT_TRUE(e.has_value()) << expectedPath << ":" << i + 1 << " is not JSON";
-    ASSERT_TRUE(a.has_value()) << "output line " << i + 1 << " is not JSON: " << actual[i];
+    const std::string where = " (line " + std::to_string(i + 1) + ")";
+    if (!e) return expectedPath.string() + where + " is not JSON";
+    if (!a) return "output" + where + " is not JSON: " + actual[i];
     const std::string frame = a->count("frame") ? a->at("frame") : "?";
     const std::string diff = FirstFieldDifference(*e, *a);
-    FAIL() << GetParam() << ": frame " << frame << " (line " << i + 1 << "): "
-           << (diff.empty() ? "same fields, different text" : diff);
+    return "frame " + frame + where + ": " + (diff.empty() ? "same fields, other text" : diff);
   }
-  EXPECT_EQ(actual.size(), expected.size()) << "number of state lines";
+  if (actual.size() != expected.size())
+    return std::to_string(actual.size()) + " state lines, expected " +
+           std::to_string(expected.size());
+  return {};
+}
+}  // namespace
+
+// Found by globbing at run time, so a new scenario needs no code and no
+// rebuild: drop NAME.scn into tests/golden and record its NAME.jsonl.
+TEST(SimGolden, EveryScenarioReplaysItsExpectedOutputTwice) {
+  const std::vector<std::string> names = GoldenScenarios();
+  ASSERT_FALSE(names.empty()) << "no scenarios in " << kGoldenDir;
+  for (const std::string& name : names) {
+    const std::string problem = CheckGoldenRun(name);
+    EXPECT_TRUE(problem.empty()) << name << ".scn: " << problem;
+  }
 }
 
-std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Golden, SimGolden, ::testing::ValuesIn(GoldenScenarios()), TestName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SimGolden);
-
+namespace {
 TEST(SimDriver, ScenarioMistakeStopsWithLineAndNonZeroExit) {
-  const fs::path scenario = fs::temp_directory_path() /
-                            ("reveriscape-sim-bad-" + std::to_string(::getpid()) + ".scn");
+  const fs::path scenario =
+      fs::temp_directory_path() / ("reveriscape-sim-bad-" + std::to_string(::getpid()) + ".scn");
   std::ofstream(scenario) << "frames 2\nhold Up\nfocus lose\nhold Foo\n";
   const DriverRun run = RunDriver(scenario, "bad");
   fs::remove(scenario);
