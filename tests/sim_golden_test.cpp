@@ -92,7 +92,9 @@ std::string CheckGoldenRun(const std::string& name) {
     const std::string where = " (line " + std::to_string(i + 1) + ")";
     if (!e) return expectedPath.string() + where + " is not JSON";
     if (!a) return "output" + where + " is not JSON: " + actual[i];
-    const std::string frame = a->count("frame") ? a->at("frame") : "?";
+    std::string frame = "?";
+    for (const auto& [key, value] : *a)
+      if (key == "frame") frame = value;
     const std::string diff = FirstFieldDifference(*e, *a);
     return "frame " + frame + where + ": " + (diff.empty() ? "same fields, other text" : diff);
   }

@@ -6,8 +6,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-using JsonFields = std::map<std::string, std::string>;
+// In the order the line writes them, so the first difference is the first
+// one a reader meets.
+using JsonFields = std::vector<std::pair<std::string, std::string>>;
 
 class JsonFieldReader {
  public:
@@ -49,7 +53,7 @@ class JsonFieldReader {
     if (i_ >= s_.size()) return false;
     if (s_[i_] == '{') {
       ++i_;
-      if (Take('}')) return out.emplace(path, "{}"), true;
+      if (Take('}')) return out.emplace_back(path, "{}"), true;
       do {
         std::string key;
         if (!String(key) || !Take(':')) return false;
@@ -60,7 +64,7 @@ class JsonFieldReader {
     }
     if (s_[i_] == '[') {
       ++i_;
-      if (Take(']')) return out.emplace(path, "[]"), true;
+      if (Take(']')) return out.emplace_back(path, "[]"), true;
       int n = 0;
       do {
         if (!Value(path + "[" + std::to_string(n++) + "]", out)) return false;
@@ -78,7 +82,7 @@ class JsonFieldReader {
       text = s_.substr(start, i_ - start);
       if (text.empty()) return false;
     }
-    out[path] = text;
+    out.emplace_back(path, text);
     return true;
   }
 
@@ -88,12 +92,14 @@ class JsonFieldReader {
 
 // The first field that differs, as "name: expected X, got Y"; empty when equal.
 inline std::string FirstFieldDifference(const JsonFields& expected, const JsonFields& actual) {
+  const std::map<std::string, std::string> got(actual.begin(), actual.end());
+  const std::map<std::string, std::string> wanted(expected.begin(), expected.end());
   for (const auto& [key, value] : expected) {
-    auto it = actual.find(key);
-    if (it == actual.end()) return key + ": expected " + value + ", missing";
+    auto it = got.find(key);
+    if (it == got.end()) return key + ": expected " + value + ", missing";
     if (it->second != value) return key + ": expected " + value + ", got " + it->second;
   }
   for (const auto& [key, value] : actual)
-    if (!expected.count(key)) return key + ": not expected, got " + value;
+    if (!wanted.count(key)) return key + ": not expected, got " + value;
   return {};
 }
