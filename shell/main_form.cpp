@@ -77,7 +77,7 @@ void TForm1::FormCreate() {
       std::fprintf(stderr, "%s: %s\n", Caption.c_str(), e.what());
   }
   StartRound();
-  StartAIThread();
+  if (services_.startAIThread) StartAIThread();
   BuildWorld();
 }
 

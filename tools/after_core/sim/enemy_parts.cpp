@@ -1,0 +1,29 @@
+#include "tools/after_core/sim/game_parts.h"
+#include "tools/after_core/sim/json_line.h"
+
+#if __has_include("units/enemy_turn.h")
+#include "units/enemy_turn.h"
+
+void SimRunEnemyTurn() { RunEnemyTurn(); }
+
+void WriteEnemyDecision(JsonLine& line) {
+  const EnemyDecisionState& d = EnemyDecision;
+  line.BeginObject("Decision");
+  line.Int("SightLeft", d.SightLeft);
+  line.Int("SightRight", d.SightRight);
+  line.Int("SightUp", d.SightUp);
+  line.Int("SightDown", d.SightDown);
+  line.Int("StepX", d.StepX);
+  line.Int("StepY", d.StepY);
+  line.Bool("IncreaseX", d.IncreaseX);
+  line.Bool("IncreaseY", d.IncreaseY);
+  line.Bool("FlipXNext", d.FlipXNext);
+  line.Double("LastX", d.LastX);  // null before the first turn
+  line.EndObject();
+}
+
+#else
+// This build has no enemy turn yet: turns do nothing.
+void SimRunEnemyTurn() {}
+void WriteEnemyDecision(JsonLine& line) { line.Null("Decision"); }
+#endif
