@@ -1,7 +1,6 @@
 #include "tools/after_core/sim/game_parts.h"
 #include "tools/after_core/sim/json_line.h"
 
-#if __has_include("units/enemy_turn.h")
 #include "units/enemy_turn.h"
 
 void SimRunEnemyTurn() { RunEnemyTurn(); }
@@ -22,8 +21,3 @@ void WriteEnemyDecision(JsonLine& line) {
   line.EndObject();
 }
 
-#else
-// This build has no enemy turn yet: turns do nothing.
-void SimRunEnemyTurn() {}
-void WriteEnemyDecision(JsonLine& line) { line.Null("Decision"); }
-#endif

@@ -1,7 +1,6 @@
 #pragma once
-// Where the driver meets parts of the game that a build may not have yet.
-// Each is picked up when its header is there (see the two .cpp files), so
-// this is the one place to look when a part's interface changes.
+// Where the driver meets the enemy's turns and the SDL-side pictures and
+// text, so the rest of the driver needs none of their headers.
 #include <memory>
 
 #include "assets/catalogue.h"
@@ -10,9 +9,8 @@
 class JsonLine;
 
 // Pictures and overlay text (sdl/presentation_parts.cpp): the real PNG
-// decoder when it and every catalogue picture are built in, else empty
-// (blank pictures of the right size); the SDL_ttf overlay writer when it is
-// there, else null (no overlay).
+// decoder when every catalogue picture is built in, else empty (blank
+// pictures of the right size); the SDL_ttf overlay writer.
 PictureDecoder SimPictureDecoder();
 std::unique_ptr<TextWriter> SimOverlayWriter();
 
