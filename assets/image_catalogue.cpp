@@ -4,15 +4,9 @@
 #include <cctype>
 
 #include "shell/platform/game_error.h"
+#include "shell/platform/same_name.h"
 
 namespace {
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 uint32_t ColorToRgb(TColor c) {  // 0x00BBGGRR -> 0x00RRGGBB
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }

@@ -1,3 +1,4 @@
+#include "shell/platform/same_name.h"
 #include "tools/after_core/sim/key_names.h"
 
 #include <cctype>
@@ -25,19 +26,11 @@ constexpr NamedCode kStates[] = {
     {"InputButton9", InputButton9}, {"InputRebuild", InputRebuild}, {"InputQuit", InputQuit},
 };
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // "F1".."F24" -> 112.., "KP0".."KP9" -> 96..105.
 std::optional<int32_t> NumberedKey(std::string_view name, std::string_view prefix, int first,
                                    int lowest, int highest) {
-  if (name.size() <= prefix.size() || !SameName(name.substr(0, prefix.size()), prefix))
+  if (name.size() <= prefix.size() || !SameNameIgnoringCase(name.substr(0, prefix.size()), prefix))
     return std::nullopt;
   int n = 0;
   for (char c : name.substr(prefix.size())) {
@@ -51,9 +44,9 @@ std::optional<int32_t> NumberedKey(std::string_view name, std::string_view prefi
 
 std::optional<KeyRef> FindKeyName(std::string_view name) {
   for (const NamedCode& s : kStates)
-    if (SameName(name, s.name)) return KeyRef{true, s.code};
+    if (SameNameIgnoringCase(name, s.name)) return KeyRef{true, s.code};
   for (const NamedCode& k : kKeys)
-    if (SameName(name, k.name)) return KeyRef{false, k.code};
+    if (SameNameIgnoringCase(name, k.name)) return KeyRef{false, k.code};
   if (name.size() == 1) {
     const unsigned char c = static_cast<unsigned char>(name[0]);
     if (std::isalpha(c)) return KeyRef{false, std::toupper(c)};  // VK_A.. = 'A'..

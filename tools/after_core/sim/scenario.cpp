@@ -1,3 +1,4 @@
+#include "shell/platform/same_name.h"
 #include "tools/after_core/sim/scenario.h"
 
 #include <cctype>
@@ -17,14 +18,6 @@ namespace {
 constexpr int64_t kMaxCount = 10'000'000;
 constexpr int64_t kMaxLag = 3'600'000;  // one hour per frame
 
-bool Same(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 class LineParser {
  public:
@@ -108,78 +101,78 @@ Command ParseLine(const LineParser& p, std::vector<int32_t>& lastLags) {
   Command c;
   c.line = p.line();
   const std::string& verb = p.Word(0);
-  if (Same(verb, "frames")) {
+  if (SameNameIgnoringCase(verb, "frames")) {
     c.kind = CommandKind::Frames;
-    if (p.Size() != 2 && !(p.Size() == 4 && Same(p.Word(2), "lag")))
+    if (p.Size() != 2 && !(p.Size() == 4 && SameNameIgnoringCase(p.Word(2), "lag")))
       p.Fail("'frames' takes a count and optionally 'lag MS' or 'lag MS,MS,...'");
     c.count = p.Number(1, 0, kMaxCount, "frame count");
     if (p.Size() == 4) lastLags = p.LagList(3);
     c.lags = lastLags;
-  } else if (Same(verb, "hold")) {
+  } else if (SameNameIgnoringCase(verb, "hold")) {
     c.kind = CommandKind::Hold;
     c.keys = p.Keys(1);
-  } else if (Same(verb, "release")) {
-    if (p.Size() == 2 && Same(p.Word(1), "all")) {
+  } else if (SameNameIgnoringCase(verb, "release")) {
+    if (p.Size() == 2 && SameNameIgnoringCase(p.Word(1), "all")) {
       c.kind = CommandKind::ReleaseAll;
     } else {
       c.kind = CommandKind::Release;
       c.keys = p.Keys(1);
     }
-  } else if (Same(verb, "joy")) {
-    if (p.Size() == 2 && Same(p.Word(1), "none")) {
+  } else if (SameNameIgnoringCase(verb, "joy")) {
+    if (p.Size() == 2 && SameNameIgnoringCase(p.Word(1), "none")) {
       c.kind = CommandKind::JoyNone;
-    } else if (p.Size() >= 2 && Same(p.Word(1), "button")) {
+    } else if (p.Size() >= 2 && SameNameIgnoringCase(p.Word(1), "button")) {
       p.Expect(3, "'button K down' or 'button K up'");
       c.kind = CommandKind::JoyButton;
       c.value = static_cast<int32_t>(p.Number(2, 1, 32, "button"));
-      if (Same(p.Word(3), "down"))
+      if (SameNameIgnoringCase(p.Word(3), "down"))
         c.down = true;
-      else if (!Same(p.Word(3), "up"))
+      else if (!SameNameIgnoringCase(p.Word(3), "up"))
         p.Fail("a button is 'down' or 'up', not '" + p.Word(3) + "'");
     } else if (p.Size() == 3 &&
-               (Same(p.Word(1), "x") || Same(p.Word(1), "y") || Same(p.Word(1), "z"))) {
+               (SameNameIgnoringCase(p.Word(1), "x") || SameNameIgnoringCase(p.Word(1), "y") || SameNameIgnoringCase(p.Word(1), "z"))) {
       c.kind = CommandKind::JoyAxis;
       c.axis = static_cast<char>(std::tolower(static_cast<unsigned char>(p.Word(1)[0])));
       c.value = static_cast<int32_t>(p.Number(2, -1000, 1000, "axis position"));
     } else {
       p.Fail("'joy' takes 'x|y|z POSITION', 'button K down|up' or 'none'");
     }
-  } else if (Same(verb, "turns")) {
+  } else if (SameNameIgnoringCase(verb, "turns")) {
     p.Expect(1, "a count");
     c.kind = CommandKind::Turns;
     c.count = p.Number(1, 0, kMaxCount, "turn count");
-  } else if (Same(verb, "turns-per-frame")) {
+  } else if (SameNameIgnoringCase(verb, "turns-per-frame")) {
     p.Expect(1, "a count");
     c.kind = CommandKind::TurnsPerFrame;
     c.count = p.Number(1, 0, 1000, "turn count");
-  } else if (Same(verb, "reseed")) {
+  } else if (SameNameIgnoringCase(verb, "reseed")) {
     p.Expect(1, "a value from 0 to 4294967295");
     c.kind = CommandKind::Reseed;
     c.seed = static_cast<uint32_t>(p.Number(1, 0, UINT32_MAX, "reseed value"));
-  } else if (Same(verb, "focus")) {
+  } else if (SameNameIgnoringCase(verb, "focus")) {
     p.Expect(1, "'lose' or 'gain'");
-    if (Same(p.Word(1), "lose"))
+    if (SameNameIgnoringCase(p.Word(1), "lose"))
       c.kind = CommandKind::FocusLose;
-    else if (Same(p.Word(1), "gain"))
+    else if (SameNameIgnoringCase(p.Word(1), "gain"))
       c.kind = CommandKind::FocusGain;
     else
       p.Fail("focus is 'lose' or 'gain', not '" + p.Word(1) + "'");
-  } else if (Same(verb, "menu")) {
+  } else if (SameNameIgnoringCase(verb, "menu")) {
     p.Expect(1, "one of exit, N1, N2, save");
     c.kind = CommandKind::Menu;
     for (const char* item : {"exit", "N1", "N2", "save"})
-      if (Same(p.Word(1), item)) c.text = item;
+      if (SameNameIgnoringCase(p.Word(1), item)) c.text = item;
     if (c.text.empty()) p.Fail("unknown menu item '" + p.Word(1) + "'");
-  } else if (Same(verb, "png")) {
+  } else if (SameNameIgnoringCase(verb, "png")) {
     p.Expect(1, "a file name");
     c.kind = CommandKind::Png;
     c.text = p.Word(1);
-  } else if (Same(verb, "print")) {
+  } else if (SameNameIgnoringCase(verb, "print")) {
     if (p.Size() == 1) {
       c.kind = CommandKind::Print;
-    } else if (p.Size() == 2 && Same(p.Word(1), "off")) {
+    } else if (p.Size() == 2 && SameNameIgnoringCase(p.Word(1), "off")) {
       c.kind = CommandKind::PrintOff;
-    } else if (p.Size() == 3 && Same(p.Word(1), "every")) {
+    } else if (p.Size() == 3 && SameNameIgnoringCase(p.Word(1), "every")) {
       c.kind = CommandKind::PrintEvery;
       c.count = p.Number(2, 1, kMaxCount, "print interval");
     } else {
