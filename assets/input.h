@@ -52,7 +52,12 @@ class TDXInput {
   bool State(int n) const { return n >= 0 && n < kInputStateCount && states_[n]; }
   const std::bitset<kInputStateCount>& States() const { return states_; }
   // Tests of game rules hold keys through this; the next Update recomputes.
-  void SetStatesForTest(const std::bitset<kInputStateCount>& states) { states_ = states; }
+  // They count as the previous update's union, so that Update switches off
+  // whatever the devices no longer hold.
+  void SetStatesForTest(const std::bitset<kInputStateCount>& states) {
+    states_ = states;
+    previousUnion_ = states;
+  }
 
   // The sets one device contributes, for tests.
   std::bitset<kInputStateCount> KeyboardStates() const;

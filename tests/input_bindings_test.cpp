@@ -250,3 +250,14 @@ TEST_F(InputFixture, JoystickAndKeyboardAreUnited) {
   Frame({VK_UP});
   EXPECT_EQ(OnStates(), std::set<int>{InputUp});
 }
+
+TEST_F(InputFixture, StatesHeldForATestAreRecomputedByTheNextUpdate) {
+  std::bitset<kInputStateCount> held;
+  held[InputUp] = true;
+  input.SetStatesForTest(held);
+  EXPECT_TRUE(input.State(InputUp));
+  Frame({});  // nothing held on the devices
+  EXPECT_TRUE(OnStates().empty());
+  Frame({VK_LEFT});
+  EXPECT_EQ(OnStates(), std::set<int>{InputLeft});
+}

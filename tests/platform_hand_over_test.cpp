@@ -86,6 +86,26 @@ TEST(HandOver, AFailureIsPassedBackToTheRequester) {
   EXPECT_EQ(caught, "turn failed");
 }
 
+// The requester reads the failure after the main thread has let go of the
+// request; nothing of the main thread may still touch it by then.
+TEST(HandOver, FailuresPassedBackAgainAndAgainAreTheRequestersAlone) {
+  HandOverQueue q;
+  constexpr int kRounds = 2000;
+  std::atomic<int> caught{0};
+  std::thread requester([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      try {
+        q.Synchronize([] { throw std::runtime_error("turn failed"); });
+      } catch (const std::runtime_error& e) {
+        if (std::string(e.what()) == "turn failed") ++caught;
+      }
+    }
+  });
+  for (int served = 0; served < kRounds;) served += q.ServePending();
+  requester.join();
+  EXPECT_EQ(caught, kRounds);
+}
+
 TEST(HandOver, CloseReleasesABlockedRequesterAndRefusesNewOnes) {
   HandOverQueue q;
   std::atomic<bool> released{false};

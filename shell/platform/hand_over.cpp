@@ -36,6 +36,9 @@ int HandOverQueue::Serve(int limit) {
     {
       std::lock_guard lock(mutex_);
       request->done = true;
+      // Let go before the requester can wake: from then on the request and
+      // the failure it carries are the requester's alone.
+      request.reset();
     }
     doneCv_.notify_all();
     ++served;

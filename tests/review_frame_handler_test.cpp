@@ -1,0 +1,148 @@
+// The frame handler as the player meets it: what a frame does in which
+// order, and the status overlay's lines, places and numbers.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/units_game_fixture.h"
+#include "units/start_round.h"
+#include "units/unit.h"
+#include "world/build_world.h"
+
+namespace {
+
+constexpr int VK_UP = 38, VK_F12 = 123;
+
+struct Line {
+  int x, y;
+  std::string text;
+  bool operator==(const Line&) const = default;
+};
+
+class RecordingText : public TextWriter {
+ public:
+  std::vector<Line> lines;
+  void TextOut(Surface16&, int x, int y, const std::string& utf8) override {
+    lines.push_back({x, y, utf8});
+  }
+};
+
+class Keys : public KeyboardSource {
+ public:
+  std::set<int> held;
+  void ReadKeys(uint8_t (&table)[256]) override {
+    for (int vk : held) table[vk] = 0x80;
+  }
+};
+
+class Focused : public EventSource {
+ public:
+  void PumpEvents() override {}
+  void WaitEvents(int) override {}
+  void PostWakeUp() override {}
+  bool HasFocus() override { return true; }
+};
+
+class Screen : public Presenter {
+ public:
+  bool lost = false;
+  int presented = 0;
+  bool RestoreIfLost() override { return !lost; }
+  void Present(const Surface16&) override { ++presented; }
+};
+
+class FrameHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameState();
+    SetRandomSeed(0);
+    FormServices services;
+    services.text = &text;
+    services.keyboard = &keys;
+    services.events = &focus;
+    services.presenter = &screen;
+    form_ = std::make_unique<TForm1>(services);
+    Form1 = form_.get();
+    // FormCreate's order, without the sound file and the pacing thread.
+    EnemyStepPhase = HeroStepPhase = false;
+    MoveBackground = true;
+    StartRound();
+    BuildWorld();
+  }
+  void TearDown() override {
+    form_.reset();
+    Form1 = nullptr;
+    ResetGameState();
+  }
+  std::vector<Line> Overlay() const { return text.lines; }
+
+  RecordingText text;
+  Keys keys;
+  Focused focus;
+  Screen screen;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(FrameHandlerTest, NothingHappensBeforeTheDisplayCanDraw) {
+  keys.held = {VK_UP};
+  Form1->DXTimer1Timer(10);  // not shown yet
+  Form1->Show();
+  screen.lost = true;
+  Form1->DXTimer1Timer(10);  // a lost screen that cannot be restored
+  EXPECT_FALSE(Form1->DXInput1.State(InputUp));
+  EXPECT_EQ(Hero->Y, 331);
+  EXPECT_TRUE(text.lines.empty());
+  EXPECT_EQ(screen.presented, 0);
+}
+
+TEST_F(FrameHandlerTest, OverlayLinesAndPlacesInTheFirstSecond) {
+  Form1->Show();
+  Form1->DXTimer1Timer(10);
+  const std::vector<Line> expected = {
+      {0, 0, "FPS: 0"},
+      {0, 24, "Sprite: 19"},
+      {0, 48, "Draw: " + std::to_string(Form1->DXSpriteEngine1.DrawnCount())},
+      {500, 0, "frags: 15 0"},
+      {500, 24, "frags: 15 0"},
+      {0, 72, "Time mode: Real time"},
+  };
+  EXPECT_EQ(Overlay(), expected);
+  EXPECT_EQ(screen.presented, 1);
+  EXPECT_EQ(Hero->Y, 331);  // nothing held
+}
+
+TEST_F(FrameHandlerTest, AKillDuringTheStepsShowsTheNewPairAndTheLowerCount) {
+  Form1->Show();
+  // The hero's hit brings the enemy from 1 to 0 in this frame's steps.
+  Hero->Image = Form1->DXImageList1.Find("unit2");
+  Hero->X = 3000;
+  Hero->Y = 3000;
+  Enemy->X = 3000;
+  Enemy->Y = 2990;  // straight above: within reach while facing down
+  Enemy->Life = 1;
+  Hero->SetFacing(1);
+  HeroAttacking = true;
+  HeroAttackFrame = 2;
+  HeroTick = 14;
+  TUnitHero* oldHero = Hero;
+  Form1->DXTimer1Timer(10);
+  EXPECT_NE(Hero, oldHero);
+  EXPECT_EQ(HeroFrags, 1);
+  // Two new units arrived and the killed pair is gone: still 19.
+  EXPECT_EQ(Overlay()[1], (Line{0, 24, "Sprite: 19"}));
+  EXPECT_EQ(Overlay()[3], (Line{500, 0, "frags: 15 1"}));
+  EXPECT_EQ(Overlay()[4], (Line{500, 24, "frags: 15 0"}));
+}
+
+TEST_F(FrameHandlerTest, RebuildInEveryFrameTheKeyIsHeld) {
+  Form1->Show();
+  keys.held = {VK_F12};
+  for (int frame = 0; frame < 3; ++frame) Form1->DXTimer1Timer(10);
+  EXPECT_EQ(ObstacleCount, 40);  // 12 + 12 + 12, then the array is full
+  EXPECT_EQ(Form1->DXSpriteEngine1.SpriteCount(), 2 + 4 * 17 - 8);
+  EXPECT_EQ(screen.presented, 3);
+}
+
+}  // namespace
