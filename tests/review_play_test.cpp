@@ -13,9 +13,6 @@
 #include "units/unit.h"
 #include "world/build_world.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -113,16 +110,6 @@ class PlayTest : public GameFixture {
     ASSERT_LE(ObstacleCount, kObstacleCapacity);
   }
 
-  // The hero keeps only the newest sound thread; releasing the older ones
-  // is the sound side's business, so they are not this test's leaks.
-  void ForgetOlderSoundThread() {
-#if defined(__SANITIZE_ADDRESS__)
-    if (SoundThread != newestSound_ && newestSound_) __lsan_ignore_object(newestSound_);
-#endif
-    newestSound_ = SoundThread;
-  }
-
-  tsound* newestSound_ = nullptr;
   BotKeys keys_;
   AlwaysFocused focus_;
 };
@@ -134,7 +121,6 @@ TEST_F(PlayTest, LongGamesKeepTheEngineAndTheRoundsConsistent) {
     for (int frame = 0; frame < 12000; ++frame) {
       ChooseKeys(dice);
       Form1->DXTimer1Timer(static_cast<int32_t>(1 + dice.Below(30)));
-      ForgetOlderSoundThread();
       ASSERT_NO_FATAL_FAILURE(ExpectConsistent()) << "game " << game << " frame " << frame;
       const int32_t frags = HeroFrags + EnemyFrags;
       ASSERT_GE(frags, lastFrags);

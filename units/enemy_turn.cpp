@@ -153,8 +153,8 @@ void AdvanceCounters() {
 }
 
 void ResolveObstacles(TUnit& unit, double x0, double y0) {
+  int32_t count = ObstacleCount;  // read once, before the castle: a piece added meanwhile waits
   if (Castle) unit.ResolveObstacle(*Castle, x0, y0);
-  int32_t count = ObstacleCount;  // read once: a piece added meanwhile waits for the next step
   if (count > kObstacleCapacity) count = kObstacleCapacity;
   for (int32_t i = 0; i < count; ++i)
     if (Obstacles[i]) unit.ResolveObstacle(*Obstacles[i], x0, y0);
