@@ -1,0 +1,223 @@
+#include "tests/window/game_window_driver.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "shell/sdl/menu_metrics.h"
+
+using namespace std::chrono_literals;
+
+bool ReadPpm(const std::string& path, Screenshot& shot) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  if (!(in >> magic >> shot.width >> shot.height >> maxval) || magic != "P6") return false;
+  in.get();
+  if (shot.width <= 0 || shot.height <= 0 || maxval <= 0 || maxval > 65535) return false;
+  const int bytes = maxval > 255 ? 2 : 1;
+  std::vector<unsigned char> raw(static_cast<size_t>(shot.width) * shot.height * 3 * bytes);
+  if (!in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size())))
+    return false;
+  shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+  for (size_t i = 0; i < shot.pixels.size(); ++i) {
+    int c[3];
+    for (int k = 0; k < 3; ++k) {
+      const size_t at = (i * 3 + k) * bytes;
+      const int v = bytes == 2 ? (raw[at] << 8 | raw[at + 1]) : raw[at];
+      c[k] = v * 255 / maxval;
+    }
+    shot.pixels[i] = {c[0], c[1], c[2]};
+  }
+  return true;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return done();
+}
+
+Letterbox::Letterbox(int screenW, int screenH) {
+  scale = std::min(static_cast<double>(screenW) / kCanvasWidth,
+                   static_cast<double>(screenH) / kCanvasHeight);
+  left = (screenW - static_cast<int>(kCanvasWidth * scale)) / 2;
+  top = (screenH - static_cast<int>(kCanvasHeight * scale)) / 2;
+}
+
+int Letterbox::X(double canvasX) const {
+  return static_cast<int>(std::lround(left + canvasX * scale));
+}
+
+int Letterbox::Y(double canvasY) const {
+  return static_cast<int>(std::lround(top + canvasY * scale));
+}
+
+Rgb CanvasPixel(const Screenshot& shot, const Letterbox& box, int canvasX, int canvasY) {
+  const int x = static_cast<int>(box.left + (canvasX + 0.5) * box.scale);
+  const int y = static_cast<int>(box.top + (canvasY + 0.5) * box.scale);
+  return shot.At(std::clamp(x, 0, shot.width - 1), std::clamp(y, 0, shot.height - 1));
+}
+
+int CountIn(const Screenshot& shot, const Letterbox& box, double x0, double y0, double x1,
+            double y1, const std::function<bool(Rgb)>& test) {
+  int n = 0;
+  for (int y = std::max(0, box.Y(y0)); y < std::min(shot.height, box.Y(y1)); ++y)
+    for (int x = std::max(0, box.X(x0)); x < std::min(shot.width, box.X(x1)); ++x)
+      if (test(shot.At(x, y))) ++n;
+  return n;
+}
+
+bool White(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool MenuGrey(Rgb c) {
+  return std::abs(c.r - 192) < 12 && std::abs(c.g - 192) < 12 && std::abs(c.b - 192) < 12;
+}
+bool Dark(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 90; }
+bool Near(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24;
+}
+
+void GameWindowTest::SetUp() {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests need an X server";
+  ASSERT_TRUE(Shell("command -v xdotool >/dev/null && command -v import >/dev/null"))
+      << "xdotool and ImageMagick's import are needed to drive the window";
+  shotPath_ = ::testing::TempDir() + "reveriscape_window_" + std::to_string(getpid()) + ".ppm";
+}
+
+void GameWindowTest::TearDown() {
+  if (child_ > 0) {  // still running: the test failed; leave no game behind
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+  std::remove(shotPath_.c_str());
+}
+
+void GameWindowTest::StartGame() {
+  // Under the address sanitizer the window system's libraries, loaded and
+  // unloaded by SDL at run time, leave a few blocks that cannot be told
+  // apart from ours; the game's own memory is checked by the other tests,
+  // here only the exit status counts. Prepared before fork: the child
+  // only changes directory and execs.
+  std::vector<std::string> env;
+  std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+  for (char** e = environ; *e; ++e) {
+    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0)
+      asan = std::string(*e) + ":detect_leaks=0";
+    else
+      env.emplace_back(*e);
+  }
+  env.push_back(asan);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(REVERISCAPE_BINARY), nullptr};
+
+  child_ = fork();
+  ASSERT_GE(child_, 0);
+  if (child_ == 0) {
+    if (chdir(REVERISCAPE_BUILD_DIR) != 0) _exit(126);
+    execve(REVERISCAPE_BINARY, argv, envp.data());
+    _exit(127);
+  }
+}
+
+void GameWindowTest::StartGameAndWaitForFrames() {
+  ParkPointer();
+  StartGame();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor(15s, [&] {
+    if (!Running()) return true;
+    std::istringstream ids(Output("xdotool search --name '^reveriscape$' 2>/dev/null"));
+    return static_cast<bool>(ids >> window_);
+  })) << "no window named \"reveriscape\" appeared";
+  ASSERT_TRUE(Running()) << "the game ended at start-up, wait status " << exitStatus_;
+
+  // The first frames: "FPS: " written in white at the picture's top-left,
+  // just below the menu strip.
+  Screenshot shot;
+  ASSERT_TRUE(WaitFor(15s, [&] {
+    if (!TakeScreenshot(shot)) return false;
+    const double top = kMenuStripHeight;
+    return CountIn(shot, box_, 0, top, 40, top + 16, White) > 20;
+  })) << "no overlay text seen below the menu strip";
+  FocusWindow();
+}
+
+// Without a window manager nobody hands out the focus: set it directly
+// (XSetInputFocus) and check that it took.
+void GameWindowTest::FocusWindow() {
+  ASSERT_TRUE(WaitFor(5s, [&] {
+    Shell("timeout 2 xdotool windowfocus --sync " + window_ + " 2>/dev/null");
+    std::istringstream focused(Output("xdotool getwindowfocus 2>/dev/null"));
+    std::string id;
+    return focused >> id && id == window_;
+  })) << "the game's window did not get the keyboard focus";
+}
+
+bool GameWindowTest::Running() {
+  if (child_ <= 0) return false;
+  int status = 0;
+  if (waitpid(child_, &status, WNOHANG) != child_) return true;
+  exitStatus_ = status;
+  child_ = -1;
+  return false;
+}
+
+bool GameWindowTest::TakeScreenshot(Screenshot& shot) {
+  if (!Shell("import -window root -depth 8 '" + shotPath_ + "' 2>/dev/null") ||
+      !ReadPpm(shotPath_, shot))
+    return false;
+  box_ = Letterbox(shot.width, shot.height);
+  return true;
+}
+
+void GameWindowTest::Click(double canvasX, double canvasY) {
+  ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(box_.X(canvasX)) + " " +
+                    std::to_string(box_.Y(canvasY)) + " click 1"));
+}
+
+void GameWindowTest::HoldKey(const std::string& key, std::chrono::milliseconds hold) {
+  FocusWindow();
+  if (HasFatalFailure()) return;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.3f", hold.count() / 1000.0);
+  ASSERT_TRUE(Shell("xdotool keydown " + key + " sleep " + seconds + " keyup " + key));
+}
+
+void GameWindowTest::ParkPointer() {
+  std::istringstream size(Output("xdotool getdisplaygeometry 2>/dev/null"));
+  int w = 0, h = 0;
+  ASSERT_TRUE(size >> w >> h) << "cannot read the display's size";
+  ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(w - 1) + " " + std::to_string(h - 1)));
+}
+
+void GameWindowTest::ExpectCleanExitWithin(std::chrono::milliseconds limit,
+                                           const std::string& after) {
+  ASSERT_TRUE(WaitFor(limit, [&] { return !Running(); })) << "the game did not end after " << after;
+  ASSERT_TRUE(WIFEXITED(exitStatus_)) << "wait status " << exitStatus_;
+  EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+}

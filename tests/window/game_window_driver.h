@@ -1,0 +1,99 @@
+#pragma once
+// Drives the real game on the current X display for the window tests: starts
+// the binary from the build directory, finds and focuses its window, presses
+// keys and clicks through xdotool, and reads the screen back with
+// ImageMagick's import. Screen pixels are mapped back to canvas pixels (menu
+// strip plus picture) through the renderer's letterbox.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+  Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Reads a binary PPM (P6) as ImageMagick writes it, 8 or 16 bits a sample.
+bool ReadPpm(const std::string& path, Screenshot& shot);
+
+// Runs a shell command; true when it exits with status 0.
+bool Shell(const std::string& command);
+// A shell command's standard output.
+std::string Output(const std::string& command);
+
+// Polls `done` every 100 ms until it holds or `limit` has passed.
+bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done);
+
+// Where the renderer puts the canvas on a screen of the given size: the
+// largest scale that fits, the scaled size cut to whole pixels and centred,
+// each canvas pixel a block of screen pixels (nearest-neighbour scaling).
+struct Letterbox {
+  double scale = 1;
+  int left = 0, top = 0;
+  Letterbox(int screenW, int screenH);
+  int X(double canvasX) const;
+  int Y(double canvasY) const;
+};
+
+// The screen pixel in the middle of a canvas pixel's block: the canvas
+// pixel's own colour, whatever the scale.
+Rgb CanvasPixel(const Screenshot& shot, const Letterbox& box, int canvasX, int canvasY);
+
+// Counts the screen pixels inside a canvas rectangle that pass a test.
+int CountIn(const Screenshot& shot, const Letterbox& box, double x0, double y0, double x1,
+            double y1, const std::function<bool(Rgb)>& test);
+
+bool White(Rgb c);
+bool MenuGrey(Rgb c);
+bool Dark(Rgb c);
+// Equal up to the rounding of different renderers' blending.
+bool Near(Rgb a, Rgb b);
+
+// A fixture base for tests that run the game: the derived fixture's name
+// starts with "Window". Skips without a display; kills a game that a failed
+// test left behind.
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the game in the build directory (where "sound.dxg" is), waits for
+  // its window, gives it the keyboard and waits for the first frames (the
+  // overlay's white text below the menu strip). Fails the test otherwise.
+  void StartGameAndWaitForFrames();
+
+  bool Running();
+  bool TakeScreenshot(Screenshot& shot);
+  // The letterbox of the last screenshot taken.
+  const Letterbox& Box() const { return box_; }
+
+  void Click(double canvasX, double canvasY);
+  // Holds an X key (xdotool's name) down in the game's window for a while:
+  // long enough for several frames to see it, as the game reads key states
+  // once a frame rather than key presses.
+  void HoldKey(const std::string& key, std::chrono::milliseconds hold);
+  // Puts the pointer out of the menu bar's way, in the screen's bottom-right corner.
+  void ParkPointer();
+
+  // Waits for the game to end by itself and expects exit status 0.
+  void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after);
+
+ private:
+  void StartGame();
+  void FocusWindow();
+
+  pid_t child_ = -1;
+  int exitStatus_ = -1;
+  std::string window_;
+  std::string shotPath_;
+  Letterbox box_{1, 1};
+};
