@@ -61,6 +61,16 @@ size_t Mixer::PlayingCount() const {
   return voices_.size();
 }
 
+void Mixer::SetAudible(bool audible) {
+  std::lock_guard lock(mutex_);
+  audible_ = audible;
+}
+
+bool Mixer::Audible() const {
+  std::lock_guard lock(mutex_);
+  return audible_;
+}
+
 void Mixer::Render(int16_t* out, size_t frames) {
   // Waiters are woken while the lock is held: a woken waiter may go on to
   // destroy the whole sound output, so nothing here may touch the mixer
@@ -81,7 +91,7 @@ void Mixer::Render(int16_t* out, size_t frames) {
     }
   }
   for (size_t i = 0; i < frames * 2; ++i)
-    out[i] = int16_t(std::clamp<int32_t>(sum_[i], INT16_MIN, INT16_MAX));
+    out[i] = audible_ ? int16_t(std::clamp<int32_t>(sum_[i], INT16_MIN, INT16_MAX)) : int16_t{0};
   // A one-shot playing ends once its last frame is out.
   const auto before = voices_.size();
   std::erase_if(voices_,

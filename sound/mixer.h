@@ -35,6 +35,11 @@ class Mixer : public AudioRenderer {
   bool IsPlaying(Ticket ticket) const;
   size_t PlayingCount() const;
 
+  // Sounds are heard only while the game's window has the focus; while not
+  // audible the playings still run on (and end) in silence.
+  void SetAudible(bool audible);
+  bool Audible() const;
+
   void Render(int16_t* out, size_t frames) override;
 
  private:
@@ -52,5 +57,6 @@ class Mixer : public AudioRenderer {
   std::vector<int32_t> sum_;   // render scratch, reused
   Ticket nextTicket_ = 1;
   bool running_ = false;
+  bool audible_ = true;
   int sampleRate_ = 0;
 };

@@ -113,6 +113,19 @@ TEST_F(LoopFixture, AfterAPauseTheFirstFrameCountsFromTheActivation) {
   EXPECT_EQ(lags, (std::vector<int32_t>{1, 10, 1, 10}));
 }
 
+TEST_F(LoopFixture, ReportsEachChangeOfFocusOnce) {
+  std::vector<bool> changes;
+  app.onActiveChange = [&](bool active) { changes.push_back(active); };
+  app.RunOnce();  // the window starts in front
+  app.RunOnce();
+  events.focused = false;
+  app.RunOnce();
+  app.RunOnce();
+  events.focused = true;
+  app.RunOnce();
+  EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+}
+
 TEST_F(LoopFixture, TerminateDuringAFrameEndsTheLoopWithNoFurtherFrame) {
   app.onTimer = [this](int32_t lag) {
     lags.push_back(lag);

@@ -70,6 +70,21 @@ TEST_F(PlayFixture, OverlappingPlaysBothSound) {
   EXPECT_EQ(ended, 2);
 }
 
+TEST_F(PlayFixture, WithoutFocusPlayingsRunOnInSilence) {
+  TWaveCollectionItem item = MakeItem(100, 1000);
+  std::thread player([&] { item.Play(true); });
+  WaitUntil([&] { return Playing() == 1; });
+  sound.SoundMixer().SetAudible(false);
+  const auto muted = device.Pull(50);
+  EXPECT_EQ(muted[0], 0);
+  EXPECT_EQ(muted[2 * 49 + 1], 0);
+  sound.SoundMixer().SetAudible(true);
+  const auto heard = device.Pull(50);  // the second half, not the first again
+  EXPECT_EQ(heard[0], 1000);
+  player.join();
+  EXPECT_EQ(Playing(), 0u);
+}
+
 TEST_F(PlayFixture, MaxPlayingCountRestartsTheOldest) {
   TWaveCollectionItem item = MakeItem(100, 0, 1, false, true);  // samples count 0, 1, 2...
   std::atomic<bool> firstReturned{false};

@@ -13,7 +13,10 @@ void TApplication::RunOnce() {
   if (terminated_) return;
 
   const bool active = events->HasFocus();
-  if (active && !wasActive_ && timer) timer->Activate(clock->NowMs());
+  if (active != wasActive_) {
+    if (active && timer) timer->Activate(clock->NowMs());
+    if (onActiveChange) onActiveChange(active);
+  }
   wasActive_ = active;
   if (!active || !timer) {
     // No frames while inactive, and no spinning either: sleep until the

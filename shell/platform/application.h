@@ -24,6 +24,8 @@ class TApplication {
   // The frame timer that the loop drives, and what one frame does.
   FrameTimer* timer = nullptr;
   std::function<void(int32_t lagCount)> onTimer;
+  // Called when the window gains (true) or loses (false) the focus.
+  std::function<void(bool active)> onActiveChange;
 
   // Runs until Terminate; returns then.
   void Run();

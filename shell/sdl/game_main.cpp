@@ -102,6 +102,10 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
   Application.events = &screen.events;
   Application.timer = &form->DXTimer1;
   Application.onTimer = [f = form.get()](int32_t lagCount) { f->DXTimer1Timer(lagCount); };
+  // The pick-up sounds are heard only while the game is in front.
+  Application.onActiveChange = [f = form.get()](bool active) {
+    f->DXSound1.SoundMixer().SetAudible(active);
+  };
 
   int status = 0;
   try {
@@ -120,6 +124,7 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
   screen.events.SetMenuBar(nullptr);
   screen.presenter.SetMenuBar(nullptr, nullptr);
   Application.onTimer = nullptr;
+  Application.onActiveChange = nullptr;
   Application.timer = nullptr;
   form.reset();
   Application.HandOver.SetWakeUp(nullptr);  // the event source goes next
