@@ -124,8 +124,7 @@ void TForm1::DrawOverlay() {
   text->TextOut(s, 0, 0, "FPS: " + std::to_string(DXTimer1.MeasuredFps()));
   text->TextOut(s, 0, 24, "Sprite: " + std::to_string(DXSpriteEngine1.SpriteCount()));
   text->TextOut(s, 0, 48, "Draw: " + std::to_string(DXSpriteEngine1.DrawnCount()));
-  text->TextOut(s, 500, 0,
-                "frags: " + std::to_string(heroLife) + " " + std::to_string(HeroFrags));
+  text->TextOut(s, 500, 0, "frags: " + std::to_string(heroLife) + " " + std::to_string(HeroFrags));
   text->TextOut(s, 500, 24,
                 "frags: " + std::to_string(enemyLife) + " " + std::to_string(EnemyFrags));
   text->TextOut(s, 0, 72, "Time mode: Real time");

@@ -46,7 +46,7 @@ struct FormServices {
   JoystickSource* joystick = nullptr;
   AudioDevice* audio = nullptr;
   MessageBoxSink* messages = nullptr;  // start-up failures the player must read
-  PictureDecoder decoder;  // empty: pictures of the right size but no art
+  PictureDecoder decoder;              // empty: pictures of the right size but no art
   // False only for the headless driver, which runs every enemy turn itself
   // at the points its scenario names instead of at the thread's pace.
   bool startAIThread = true;

@@ -8,8 +8,8 @@
 struct TMenuItem {
   std::string Name;
   std::string Caption;
-  std::function<void()> OnClick;    // for an item with a sub-menu: nothing
-  std::vector<TMenuItem*> Items;    // the sub-menu, top to bottom
+  std::function<void()> OnClick;  // for an item with a sub-menu: nothing
+  std::vector<TMenuItem*> Items;  // the sub-menu, top to bottom
   void Click() const {
     if (OnClick) OnClick();
   }

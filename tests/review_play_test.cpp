@@ -13,7 +13,6 @@
 #include "units/unit.h"
 #include "world/build_world.h"
 
-
 namespace {
 
 constexpr int VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_F12 = 123;

@@ -11,7 +11,9 @@
 
 class HandOverClosed : public std::exception {
  public:
-  const char* what() const noexcept override { return "the main thread no longer serves hand-overs"; }
+  const char* what() const noexcept override {
+    return "the main thread no longer serves hand-overs";
+  }
 };
 
 class HandOverQueue {

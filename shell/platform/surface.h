@@ -10,8 +10,8 @@ constexpr int kSurfaceHeight = 481;
 
 // 0x00BBGGRR colour value as the game's colour constants use it.
 using TColor = uint32_t;
-constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clBlue = 0xFF0000,
-                 clAqua = 0xFFFF00, clYellow = 0x00FFFF;
+constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clBlue = 0xFF0000, clAqua = 0xFFFF00,
+                 clYellow = 0x00FFFF;
 
 constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));

@@ -1,6 +1,5 @@
 #include "tools/after_core/sim/game_parts.h"
 #include "tools/after_core/sim/json_line.h"
-
 #include "units/enemy_turn.h"
 
 void SimRunEnemyTurn() { RunEnemyTurn(); }
@@ -20,4 +19,3 @@ void WriteEnemyDecision(JsonLine& line) {
   line.Double("LastX", d.LastX);  // null before the first turn
   line.EndObject();
 }
-

@@ -1,10 +1,10 @@
-#include "shell/platform/same_name.h"
 #include "tools/after_core/sim/key_names.h"
 
 #include <cctype>
 #include <string>
 
 #include "assets/input.h"
+#include "shell/platform/same_name.h"
 
 namespace {
 struct NamedCode {
@@ -25,7 +25,6 @@ constexpr NamedCode kStates[] = {
     {"InputRight", InputRight},     {"InputFire", InputFire},       {"InputButton2", InputButton2},
     {"InputButton9", InputButton9}, {"InputRebuild", InputRebuild}, {"InputQuit", InputQuit},
 };
-
 
 // "F1".."F24" -> 112.., "KP0".."KP9" -> 96..105.
 std::optional<int32_t> NumberedKey(std::string_view name, std::string_view prefix, int first,

@@ -1,4 +1,3 @@
-#include "shell/platform/same_name.h"
 #include "tools/after_core/sim/scenario.h"
 
 #include <cctype>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "shell/platform/same_name.h"
 #include "tools/after_core/sim/key_names.h"
 
 namespace {
@@ -17,7 +17,6 @@ namespace {
 // enough that a slip of the finger does not run for hours.
 constexpr int64_t kMaxCount = 10'000'000;
 constexpr int64_t kMaxLag = 3'600'000;  // one hour per frame
-
 
 class LineParser {
  public:
@@ -130,7 +129,8 @@ Command ParseLine(const LineParser& p, std::vector<int32_t>& lastLags) {
       else if (!SameNameIgnoringCase(p.Word(3), "up"))
         p.Fail("a button is 'down' or 'up', not '" + p.Word(3) + "'");
     } else if (p.Size() == 3 &&
-               (SameNameIgnoringCase(p.Word(1), "x") || SameNameIgnoringCase(p.Word(1), "y") || SameNameIgnoringCase(p.Word(1), "z"))) {
+               (SameNameIgnoringCase(p.Word(1), "x") || SameNameIgnoringCase(p.Word(1), "y") ||
+                SameNameIgnoringCase(p.Word(1), "z"))) {
       c.kind = CommandKind::JoyAxis;
       c.axis = static_cast<char>(std::tolower(static_cast<unsigned char>(p.Word(1)[0])));
       c.value = static_cast<int32_t>(p.Number(2, -1000, 1000, "axis position"));

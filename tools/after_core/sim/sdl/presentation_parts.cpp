@@ -1,11 +1,10 @@
 // The driver's pictures and overlay text: the real ones where this build
 // has them, so the picture hashes of a run mean what the player sees.
 #include "assets/embedded_files.h"
-#include "tools/after_core/sim/game_parts.h"
-
 #include "assets/sdl/png_decoder.h"
 #include "shell/sdl/embedded_font.h"
 #include "shell/sdl/ttf_text_writer.h"
+#include "tools/after_core/sim/game_parts.h"
 
 namespace {
 bool EveryPictureBuiltIn() {
