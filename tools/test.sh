@@ -22,14 +22,19 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 jobs=$(nproc)
+# run_suite BUILD_DIR "CTEST ARGS" CMAKE ARGS...
 run_suite() {
-  local dir=$1; shift
+  local dir=$1 ctest_args=$2; shift 2
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs")
+  # shellcheck disable=SC2086
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" $ctest_args)
 }
-run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build-test "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${1:-}" = "--sanitize" ]; then
-  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DREVERISCAPE_SANITIZE=address,undefined
-  run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVERISCAPE_SANITIZE=thread
+  run_suite build-asan "" -DCMAKE_BUILD_TYPE=Debug -DREVERISCAPE_SANITIZE=address,undefined
+  # The thread checker is for the threaded parts; the long single-threaded
+  # games (golden runs, long play) already run in the two builds above.
+  run_suite build-tsan "-E ^(SimGolden|PlayTest)\." \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVERISCAPE_SANITIZE=thread
 fi
