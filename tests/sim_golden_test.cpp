@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,9 +73,11 @@ std::string CheckGoldenRun(const std::string& name) {
   if (!fs::exists(expectedPath))
     return expectedPath.string() + " is missing: run tools/after_core/sim/record_golden.sh";
 
+  // The two runs are separate processes, so they may as well run side by side.
+  auto secondRun = std::async(std::launch::async, RunDriver, scenario, name + "-2");
   const DriverRun first = RunDriver(scenario, name + "-1");
+  const DriverRun second = secondRun.get();
   if (first.status != 0) return "the driver failed: " + first.err;
-  const DriverRun second = RunDriver(scenario, name + "-2");
   if (second.status != 0) return "the driver failed on the second run: " + second.err;
   if (first.out != second.out) {
     const auto a = Lines(first.out), b = Lines(second.out);
@@ -110,9 +113,12 @@ std::string CheckGoldenRun(const std::string& name) {
 TEST(SimGolden, EveryScenarioReplaysItsExpectedOutputTwice) {
   const std::vector<std::string> names = GoldenScenarios();
   ASSERT_FALSE(names.empty()) << "no scenarios in " << kGoldenDir;
-  for (const std::string& name : names) {
-    const std::string problem = CheckGoldenRun(name);
-    EXPECT_TRUE(problem.empty()) << name << ".scn: " << problem;
+  std::vector<std::future<std::string>> problems;
+  for (const std::string& name : names)
+    problems.push_back(std::async(std::launch::async, CheckGoldenRun, name));
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string problem = problems[i].get();
+    EXPECT_TRUE(problem.empty()) << names[i] << ".scn: " << problem;
   }
 }
 
