@@ -255,8 +255,8 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
         if (m == kSteel || m == kGold ||
             (look.hornedHelmet && m == kSkin && p.z > fig.headCentre.z)) {
           V3 half = Norm(light - view);
-          float spec = std::pow(std::max(0.f, Dot(nw, half)), 18.f);
-          c = c + Rgb{255, 255, 240} * (0.6f * spec);
+          float shine = std::pow(std::max(0.f, Dot(nw, half)), 18.f);
+          c = c + Rgb{255, 255, 240} * (0.6f * shine);
         }
         sum = sum + c;
         ++hits;
