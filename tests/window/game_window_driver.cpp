@@ -131,6 +131,12 @@ void GameWindowTest::StartGame() {
       env.emplace_back(*e);
   }
   env.push_back(asan);
+#if defined(__SANITIZE_THREAD__)
+  // The software GL driver's own worker threads are beyond the thread
+  // checker's sight; their reports are not the game's.
+  env.push_back("TSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR
+                "/tests/window/gl_driver.tsan.supp");
+#endif
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

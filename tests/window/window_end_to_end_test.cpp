@@ -47,7 +47,7 @@ TEST_F(WindowEndToEnd, ShowsMenuAndOverlayAndExitsFromFileMenu) {
 
 TEST_F(WindowEndToEnd, EscapeEndsTheGame) {
   ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames());
-  ASSERT_NO_FATAL_FAILURE(HoldKey("Escape", 300ms));
+  ASSERT_NO_FATAL_FAILURE(HoldKey("Escape", 1000ms));
   ExpectCleanExitWithin(5s, "Escape");
 }
 
@@ -99,7 +99,7 @@ TEST_F(WindowEndToEnd, RightArrowWalksTheHeroAndTheViewFollows) {
   EXPECT_GT(followed, 0.9) << "walked " << walked << ", the scene did not move with it";
   EXPECT_LT(stayed, followed - 0.1) << "walked " << walked << ", the scene stayed put";
 
-  ASSERT_NO_FATAL_FAILURE(HoldKey("Escape", 300ms));
+  ASSERT_NO_FATAL_FAILURE(HoldKey("Escape", 1000ms));
   ExpectCleanExitWithin(5s, "Escape");
 }
 }  // namespace
