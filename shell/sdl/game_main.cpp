@@ -132,9 +132,21 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
 }
 }  // namespace
 
+// With no Wayland session to be found, probing for one only makes the
+// Wayland library print a line of its own before ours; the screens that can
+// still exist then are an X server and the console's own display.
+void SkipImpossibleWayland() {
+  if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY") ||
+      SDL_getenv("XDG_RUNTIME_DIR"))
+    return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+}
+
 int RunGame() {
+  SkipImpossibleWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle, SDL_GetError());
+    std::fprintf(stderr, "%s: cannot open a display: %s%s\n", kTitle, SDL_GetError(),
+                 SDL_getenv("DISPLAY") ? "" : " (DISPLAY is not set)");
     return 1;
   }
   SdlSession session;
