@@ -48,9 +48,7 @@ void LoadBlankCatalogue(TDXImageList& list) {
     p.width = e.width;
     p.height = e.height;
     p.bitCount = 24;
-    p.rgb.assign(static_cast<size_t>(e.width) * e.height, ((e.transparentColor & 0xFF) << 16) |
-                                                              (e.transparentColor & 0xFF00) |
-                                                              ((e.transparentColor >> 16) & 0xFF));
+    p.rgb.assign(static_cast<size_t>(e.width) * e.height, ColorToRgb(e.transparentColor));
     list.Add(std::make_unique<PictureItem>(e.name, std::move(p), e.patternWidth, e.patternHeight,
                                            e.transparent, e.transparentColor));
   }

@@ -6,12 +6,6 @@
 #include "shell/platform/game_error.h"
 #include "shell/platform/same_name.h"
 
-namespace {
-uint32_t ColorToRgb(TColor c) {  // 0x00BBGGRR -> 0x00RRGGBB
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-}  // namespace
-
 uint32_t DecodedPicture::PixelRgb(int x, int y) const {
   size_t i = static_cast<size_t>(y) * width + x;
   if (bitCount <= 8) {

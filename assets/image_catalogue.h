@@ -28,6 +28,11 @@ struct DecodedPicture {
   uint32_t PixelRgb(int x, int y) const;
 };
 
+// A colour constant (0x00BBGGRR) as a decoded picture holds it (0x00RRGGBB).
+constexpr uint32_t ColorToRgb(TColor c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
 class PictureItem {
  public:
   PictureItem(std::string name, DecodedPicture picture, int patternWidth, int patternHeight,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shell/platform/game_error.h"
+#include "shell/platform/same_name.h"
 #include "sound/byte_reader.h"
 
 namespace {
@@ -10,8 +11,6 @@ namespace {
 constexpr size_t kMinWavSize = 44;  // RIFF header, "fmt " chunk, empty "data" chunk
 constexpr size_t kMinRecordSize = 1 + 1 + 1 + 2 + 4 + kMinWavSize;
 constexpr uint8_t kFlagLooped = 0x01;
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 // Names are plain printable ASCII without spaces, so the lister and error
 // messages can always show them.
@@ -42,13 +41,6 @@ std::string Describe(uint32_t index, uint32_t count, const std::string& name) {
 }
 
 }  // namespace
-
-bool SameWaveName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
 
 std::vector<SoundDxgWave> ParseSoundDxg(std::span<const uint8_t> bytes,
                                         const std::string& fileName) {
@@ -96,7 +88,7 @@ std::vector<SoundDxgWave> ParseSoundDxg(std::span<const uint8_t> bytes,
                   fault);
     const std::string who = Describe(i, count, w.name);
     for (const auto& earlier : waves)
-      if (SameWaveName(earlier.name, w.name))
+      if (SameNameIgnoringCase(earlier.name, w.name))
         damage.Fail(who + ": the name is already used by \"" + earlier.name + "\"");
     if (!r.Has(1 + 2 + 4))
       damage.Fail(who + ": its settings need 7 bytes, only " + std::to_string(r.Remaining()) +
@@ -135,7 +127,7 @@ std::vector<uint8_t> WriteSoundDxg(const std::vector<SoundDxgWave>& waves) {
     if (auto fault = NameFault(w.name); !fault.empty())
       throw GameError("wave name \"" + w.name + "\" " + fault);
     for (size_t j = 0; j < i; ++j)
-      if (SameWaveName(waves[j].name, w.name))
+      if (SameNameIgnoringCase(waves[j].name, w.name))
         throw GameError("wave name \"" + w.name + "\" is given twice (letter case is ignored)");
     if (w.maxPlayingCount > kSoundDxgMaxPlayingLimit)
       throw GameError("MaxPlayingCount of \"" + w.name + "\" is more than " +

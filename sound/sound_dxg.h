@@ -31,6 +31,3 @@ std::vector<SoundDxgWave> ParseSoundDxg(std::span<const uint8_t> bytes,
 // The bytes of a "sound.dxg" holding `waves` (their sound as 16-bit PCM).
 // Fails with a GameError for a name or setting the reader would refuse.
 std::vector<uint8_t> WriteSoundDxg(const std::vector<SoundDxgWave>& waves);
-
-// Whether two wave names are the same, letter case ignored.
-bool SameWaveName(const std::string& a, const std::string& b);

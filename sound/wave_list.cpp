@@ -1,6 +1,7 @@
 #include "sound/wave_list.h"
 
 #include "shell/platform/game_error.h"
+#include "shell/platform/same_name.h"
 #include "sound/file_bytes.h"
 #include "sound/sound_dxg.h"
 
@@ -62,8 +63,7 @@ void TDXWaveList::LoadFromFile(const std::string& fileName) {
 }
 
 TWaveCollectionItem& TDXWaveList::Find(std::string_view name) {
-  const std::string wanted(name);
   for (auto& item : items_)
-    if (SameWaveName(item->Name, wanted)) return *item;
-  throw GameError("Wave '" + wanted + "' not found");
+    if (SameNameIgnoringCase(item->Name, name)) return *item;
+  throw GameError("Wave '" + std::string(name) + "' not found");
 }

@@ -8,7 +8,7 @@
 
 class JsonLine {
  public:
-  JsonLine() { text_ = "{"; }
+  JsonLine() : text_("{") {}
 
   void Int(std::string_view key, int64_t v);
   void Double(std::string_view key, double v);
