@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 // One row of the stored table: three codes, each as four little-endian bytes.
 #define KEYS(a, b, c) a, 0, 0, 0, b, 0, 0, 0, c, 0, 0, 0

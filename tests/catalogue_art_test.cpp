@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "catalogue_loaded.h"
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 namespace {
 struct WallRule {

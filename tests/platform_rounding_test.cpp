@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 TEST(Rounding, RoundGoesToNearestWithHalvesToEven) {
   struct Case {

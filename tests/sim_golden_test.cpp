@@ -71,7 +71,7 @@ std::string CheckGoldenRun(const std::string& name) {
   const fs::path scenario = kGoldenDir / (name + ".scn");
   const fs::path expectedPath = kGoldenDir / (name + ".jsonl");
   if (!fs::exists(expectedPath))
-    return expectedPath.string() + " is missing: run tools/after_core/sim/record_golden.sh";
+    return expectedPath.string() + " is missing: run tools/sim/record_golden.sh";
 
   // The two runs are separate processes, so they may as well run side by side.
   auto secondRun = std::async(std::launch::async, RunDriver, scenario, name + "-2");

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "tools/after_core/sim/json_line.h"
-#include "tools/after_core/sim/scenario.h"
+#include "tools/sim/json_line.h"
+#include "tools/sim/scenario.h"
 
 namespace {
 std::string ErrorOf(const std::string& text) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 int32_t CompassFrame(double heroX, double heroY, double enemyX, double enemyY, int32_t current) {
   if (heroX == enemyX && heroY == enemyY) return current;

@@ -7,7 +7,7 @@
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/random.h"
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "units/unit.h"
 
 #include "assets/image_catalogue.h"
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 void TUnit::DoStep(int32_t stepCount) { TImageSprite::DoStep(stepCount); }
 

@@ -5,7 +5,7 @@
 #include "world/game_state.h"
 #include "world/obstacles.h"
 #include "world/random.h"
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 namespace {
 

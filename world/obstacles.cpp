@@ -6,7 +6,7 @@
 #include "shell/main_form.h"
 #include "units/unit.h"
 #include "world/game_state.h"
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 bool ShapeBlocks(MaskShape shape, int64_t i, int64_t j) {
   // The sloped walls climb one row every three columns.

@@ -1,6 +1,6 @@
 #include "shell/platform/frame_timer.h"
 
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 void FrameTimer::Activate(uint32_t now) {
   lastTick_ = now;

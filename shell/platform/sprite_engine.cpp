@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "assets/image_catalogue.h"
-#include "world/rounding.h"
+#include "shell/platform/rounding.h"
 
 // ---- TSprite ---------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "tools/after_core/sim/scenario.h"
+#include "tools/sim/scenario.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "shell/platform/same_name.h"
-#include "tools/after_core/sim/key_names.h"
+#include "tools/sim/key_names.h"
 
 namespace {
 // Frames and turns of one command; far more than any scenario needs, small

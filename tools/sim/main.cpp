@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "tools/after_core/sim/scenario.h"
-#include "tools/after_core/sim/sim_runner.h"
+#include "tools/sim/scenario.h"
+#include "tools/sim/sim_runner.h"
 
 int main(int argc, char** argv) {
   std::string scenarioPath, outputPath;

@@ -1,4 +1,4 @@
-#include "tools/after_core/sim/sim_runner.h"
+#include "tools/sim/sim_runner.h"
 
 #include <exception>
 #include <memory>
@@ -6,10 +6,10 @@
 #include "shell/main_form.h"
 #include "shell/platform/application.h"
 #include "sound/sound_thread.h"
-#include "tools/after_core/sim/game_parts.h"
-#include "tools/after_core/sim/key_names.h"
-#include "tools/after_core/sim/sdl/png_writer.h"
-#include "tools/after_core/sim/state_json.h"
+#include "tools/sim/game_parts.h"
+#include "tools/sim/key_names.h"
+#include "tools/sim/sdl/png_writer.h"
+#include "tools/sim/state_json.h"
 #include "world/random.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "assets/sdl/png_decoder.h"
 #include "shell/sdl/embedded_font.h"
 #include "shell/sdl/ttf_text_writer.h"
-#include "tools/after_core/sim/game_parts.h"
+#include "tools/sim/game_parts.h"
 
 namespace {
 bool EveryPictureBuiltIn() {

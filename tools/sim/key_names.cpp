@@ -1,4 +1,4 @@
-#include "tools/after_core/sim/key_names.h"
+#include "tools/sim/key_names.h"
 
 #include <cctype>
 #include <string>

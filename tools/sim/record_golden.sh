@@ -2,15 +2,15 @@
 # Re-records the expected output of every golden run (tests/golden/*.jsonl)
 # from the built driver. Run it after a change that is meant to change the
 # game's behaviour, look at the diff, and commit the new files with it.
-#   tools/after_core/sim/record_golden.sh [BUILD_DIR] [NAME...]
+#   tools/sim/record_golden.sh [BUILD_DIR] [NAME...]
 # BUILD_DIR defaults to build/; NAMEs (without .scn) limit it to those runs.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../../.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-build}"
 [ $# -gt 0 ] && shift
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 cmake --build "$build" --target reveriscape-sim >/dev/null
-sim="$build/tools/after_core/sim/reveriscape-sim"
+sim="$build/reveriscape-sim"
 
 golden="$root/tests/golden"
 if [ $# -gt 0 ]; then

@@ -1,4 +1,4 @@
-#include "tools/after_core/sim/json_line.h"
+#include "tools/sim/json_line.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/after_core/sim/sdl/png_writer.h"
+#include "tools/sim/sdl/png_writer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

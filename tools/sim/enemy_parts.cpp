@@ -1,5 +1,5 @@
-#include "tools/after_core/sim/game_parts.h"
-#include "tools/after_core/sim/json_line.h"
+#include "tools/sim/game_parts.h"
+#include "tools/sim/json_line.h"
 #include "units/enemy_turn.h"
 
 void SimRunEnemyTurn() { RunEnemyTurn(); }

@@ -1,11 +1,11 @@
-#include "tools/after_core/sim/state_json.h"
+#include "tools/sim/state_json.h"
 
 #include <cstdio>
 
 #include "assets/image_catalogue.h"
 #include "shell/main_form.h"
-#include "tools/after_core/sim/game_parts.h"
-#include "tools/after_core/sim/json_line.h"
+#include "tools/sim/game_parts.h"
+#include "tools/sim/json_line.h"
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/random.h"

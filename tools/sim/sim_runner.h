@@ -7,8 +7,8 @@
 #include <deque>
 #include <ostream>
 
-#include "tools/after_core/sim/scenario.h"
-#include "tools/after_core/sim/sim_devices.h"
+#include "tools/sim/scenario.h"
+#include "tools/sim/sim_devices.h"
 
 class TForm1;
 
