@@ -142,7 +142,8 @@ void SkipImpossibleWayland() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
 }
 
-int RunGame() {
+int RunGame(const GameOptions& options) {
+  (void)options;  // the window and demo options are read as they come in
   SkipImpossibleWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "%s: cannot open a display: %s%s\n", kTitle, SDL_GetError(),

@@ -1,0 +1,26 @@
+#pragma once
+// The game's command line: how the window starts, and the demo options
+// (record a game, play one back at its pace or as fast as the window allows).
+#include <string>
+
+struct GameOptions {
+  enum class Screen { Default, Window, FullScreen };
+  Screen screen = Screen::Default;
+  std::string record;    // --record FILE: write the game as a scenario
+  std::string play;      // --play FILE: show a recording at its pace
+  std::string timedemo;  // --timedemo FILE: show a recording as fast as possible
+  std::string state;     // --state OUT: the final state line of --play/--timedemo
+};
+
+struct ParsedCommandLine {
+  enum class Outcome { Run, Help, Version, Error };
+  Outcome outcome = Outcome::Run;
+  GameOptions options;
+  std::string error;  // for Error: what was wrong, one line
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// "usage: reveriscape [OPTION]..." and one line per option.
+std::string UsageText();
+std::string VersionText();
