@@ -38,7 +38,9 @@ class TDXInput {
   KeyboardSource* keyboard = nullptr;
   JoystickSource* joystick = nullptr;
   // The window focus (ActiveOnly): no device reports while it is false, or
-  // while there is no focus source to ask.
+  // while there is no focus source to ask. While the menu bar holds the
+  // keyboard every state reads off, and what is held when it lets go stays
+  // off until released.
   EventSource* focus = nullptr;
 
   // Keyboard.Assigns: three virtual-key codes per state, loaded from the
@@ -67,6 +69,7 @@ class TDXInput {
   bool Active() const;
   std::bitset<kInputStateCount> states_;
   std::bitset<kInputStateCount> previousUnion_;
+  std::bitset<kInputStateCount> heldThroughMenu_;
 };
 
 // The joystick's axis rule: a raw position p in rawMin..rawMax, with

@@ -88,8 +88,8 @@ void MenuBarPainter::DrawStrip(SDL_Renderer* renderer, const MenuBar& bar) {
     if (bar.OpenIndex() == i) {
       Edge(renderer, r, kShadow, kLight);  // pressed in while its dropdown is open
       shift = 1;
-    } else if (bar.HoverBar() == i && bar.OpenIndex() < 0) {
-      Edge(renderer, r, kLight, kShadow);
+    } else if ((bar.HoverBar() == i || bar.KeyLeaf() == i) && bar.OpenIndex() < 0) {
+      Edge(renderer, r, kLight, kShadow);  // raised under the pointer or the keys
     }
     DrawText(renderer, bar.BarItem(i).Caption, r.x + kBarItemPadding + shift, r.y + r.h / 2 + shift,
              kText);

@@ -3,6 +3,36 @@
 #include "shell/sdl/menu_bar.h"
 #include "shell/sdl/sdl_presenter.h"
 
+namespace {
+// Keys by position, like the game's own arrows; Alt+Return is not the menu's.
+MenuKey MenuKeyFor(const SDL_Keysym& key) {
+  switch (key.scancode) {
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+      return MenuKey::Alt;
+    case SDL_SCANCODE_F10:
+      return MenuKey::F10;
+    case SDL_SCANCODE_LEFT:
+      return MenuKey::Left;
+    case SDL_SCANCODE_RIGHT:
+      return MenuKey::Right;
+    case SDL_SCANCODE_UP:
+      return MenuKey::Up;
+    case SDL_SCANCODE_DOWN:
+      return MenuKey::Down;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return (key.mod & KMOD_ALT) ? MenuKey::Other : MenuKey::Choose;
+    case SDL_SCANCODE_SPACE:
+      return MenuKey::Choose;
+    case SDL_SCANCODE_ESCAPE:
+      return MenuKey::Escape;
+    default:
+      return MenuKey::Other;
+  }
+}
+}  // namespace
+
 SdlEventSource::SdlEventSource(SDL_Window* window, SdlPresenter* presenter)
     : window_(window), presenter_(presenter), wakeUpType_(SDL_RegisterEvents(1)) {}
 
@@ -30,6 +60,8 @@ void SdlEventSource::PostWakeUp() {
 bool SdlEventSource::HasFocus() {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
+
+bool SdlEventSource::MenuHeldInput() { return bar_ && bar_->TakeActiveSinceAsked(); }
 
 void SdlEventSource::MenuChanged(bool changed) {
   if (changed && presenter_) presenter_->Redraw();
@@ -61,8 +93,16 @@ void SdlEventSource::Dispatch(const SDL_Event& event) {
       if (bar_ && event.button.button == SDL_BUTTON_LEFT)
         MenuChanged(bar_->MouseUp(event.button.x, event.button.y));
       break;
+    // The game reads its keys as a table each frame; only the menu bar
+    // listens to key events.
+    case SDL_KEYDOWN:
+      if (bar_) MenuChanged(bar_->KeyDown(MenuKeyFor(event.key.keysym), event.key.repeat != 0));
+      break;
+    case SDL_KEYUP:
+      if (bar_) MenuChanged(bar_->KeyUp(MenuKeyFor(event.key.keysym)));
+      break;
     default:
-      break;  // the wake-up only ends the wait; keys are read as a table
+      break;  // the wake-up only ends the wait
   }
 }
 
@@ -78,6 +118,9 @@ void SdlEventSource::DispatchWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_LEAVE:
       if (bar_) MenuChanged(bar_->MouseLeft());
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (bar_) MenuChanged(bar_->Close());
       break;
     default:
       break;

@@ -1,7 +1,8 @@
 #pragma once
-// The window system's queue on SDL: dispatches window, quit and mouse events
-// (the mouse drives the game's own menu bar), wakes from other threads with
-// a user event, and reports whether the window has the input focus.
+// The window system's queue on SDL: dispatches window, quit, mouse and key
+// events (mouse and keys drive the game's own menu bar), wakes from other
+// threads with a user event, and reports whether the window has the input
+// focus and whether the menu bar has held the keyboard.
 #include <SDL.h>
 
 #include <cstdint>
@@ -25,6 +26,7 @@ class SdlEventSource : public EventSource {
   void WaitEvents(int timeoutMs) override;
   void PostWakeUp() override;  // any thread
   bool HasFocus() override;
+  bool MenuHeldInput() override;
 
   void Dispatch(const SDL_Event& event);
 

@@ -1,15 +1,18 @@
-// The menu bar's mouse rules, with a fixed-width stand-in for the font.
+// The menu bar's mouse and keyboard rules, with a fixed-width stand-in for
+// the font.
 #include "shell/sdl/menu_bar.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "shell/sdl/menu_metrics.h"
 
 namespace {
-class MenuBarMouse : public ::testing::Test {
+class MenuBarFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     auto leaf = [this](TMenuItem& item, const char* name, const char* caption) {
@@ -48,6 +51,8 @@ class MenuBarMouse : public ::testing::Test {
   MenuBar bar{&menu, [](const std::string& s) { return static_cast<int>(s.size()) * 6; }};
   std::vector<std::string> clicks;
 };
+
+class MenuBarMouse : public MenuBarFixture {};
 
 TEST_F(MenuBarMouse, CaptionsSitSideBySideInTheStrip) {
   int x = 0;
@@ -110,5 +115,163 @@ TEST_F(MenuBarMouse, CaptionChangesMoveTheCaptionsAfterIt) {
   EXPECT_GT(bar.BarItemRect(3).x, saveX);
   ClickAt(OnBar(3));
   EXPECT_EQ(clicks, std::vector<std::string>{"save1"});
+}
+
+class MenuBarKeys : public MenuBarFixture {
+ protected:
+  void Tap(MenuKey key) {
+    bar.KeyDown(key);
+    bar.KeyUp(key);
+  }
+  void Taps(std::initializer_list<MenuKey> keys) {
+    for (MenuKey k : keys) Tap(k);
+  }
+  // Where the keys are: the open dropdown and its item, or a plain caption.
+  std::tuple<int, int, int> At() const {
+    return {bar.OpenIndex(), bar.OpenIndex() >= 0 ? bar.HoverItem() : -1, bar.KeyLeaf()};
+  }
+};
+
+TEST_F(MenuBarKeys, F10ArrowsAndReturnChooseMoveTheUnit) {
+  Tap(MenuKey::F10);
+  EXPECT_EQ(At(), std::make_tuple(0, 0, -1));  // "File" open at "exit"
+  EXPECT_TRUE(bar.Active());
+  Taps({MenuKey::Right, MenuKey::Down});
+  EXPECT_EQ(At(), std::make_tuple(1, 1, -1));
+  EXPECT_TRUE(clicks.empty());
+  Tap(MenuKey::Choose);
+  EXPECT_EQ(clicks, std::vector<std::string>{"N2"});
+  EXPECT_FALSE(bar.Active());
+  EXPECT_EQ(bar.OpenIndex(), -1);
+}
+
+TEST_F(MenuBarKeys, ArrowsGoRoundTheBarAndTheDropdown) {
+  using K = MenuKey;
+  struct Case {
+    std::initializer_list<MenuKey> keys;
+    std::tuple<int, int, int> at;
+  };
+  const Case cases[] = {
+      {{K::Left}, {-1, -1, 3}},                   // round to "save", a plain caption
+      {{K::Left, K::Left}, {-1, -1, 2}},          // "!!!"
+      {{K::Left, K::Left, K::Left}, {1, 0, -1}},  // "game" opens at its first item
+      {{K::Right, K::Right, K::Right, K::Right}, {0, 0, -1}},
+      {{K::Left, K::Down, K::Up}, {-1, -1, 3}},  // nothing below a plain caption
+      {{K::Right, K::Up}, {1, 1, -1}},           // up from the top is the bottom
+      {{K::Right, K::Down, K::Down}, {1, 0, -1}},
+      {{K::Down}, {0, 0, -1}},  // "File" has one item
+  };
+  for (const Case& c : cases) {
+    bar.Close();
+    Tap(K::F10);
+    Taps(c.keys);
+    EXPECT_EQ(At(), c.at) << "case " << (&c - cases);
+  }
+}
+
+TEST_F(MenuBarKeys, ReturnOrSpaceChoosesWhatTheKeysAreOn) {
+  using K = MenuKey;
+  struct Case {
+    std::initializer_list<MenuKey> keys;
+    const char* clicked;
+  };
+  const Case cases[] = {
+      {{K::F10, K::Choose}, "exit1"},
+      {{K::F10, K::Right, K::Choose}, "N1"},
+      {{K::F10, K::Left, K::Choose}, "save1"},
+      {{K::F10, K::Left, K::Left, K::Choose}, ""},  // "!!!" does nothing
+  };
+  for (const Case& c : cases) {
+    clicks.clear();
+    Taps(c.keys);
+    EXPECT_EQ(clicks, c.clicked[0] ? std::vector<std::string>{c.clicked}
+                                   : std::vector<std::string>{})
+        << "case " << (&c - cases);
+    EXPECT_FALSE(bar.Active()) << "case " << (&c - cases);
+  }
+}
+
+TEST_F(MenuBarKeys, EscapeAndF10CloseWithoutChoosing) {
+  for (MenuKey closer : {MenuKey::Escape, MenuKey::F10}) {
+    Taps({MenuKey::F10, MenuKey::Right});
+    Tap(closer);
+    EXPECT_FALSE(bar.Active());
+    EXPECT_EQ(bar.OpenIndex(), -1);
+  }
+  Taps({MenuKey::F10, MenuKey::Left, MenuKey::Escape});  // from a plain caption too
+  EXPECT_FALSE(bar.Active());
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(MenuBarKeys, WithTheMenuClosedTheKeysAreTheGames) {
+  for (MenuKey k : {MenuKey::Escape, MenuKey::Left, MenuKey::Right, MenuKey::Up, MenuKey::Down,
+                    MenuKey::Choose, MenuKey::Other}) {
+    EXPECT_FALSE(bar.KeyDown(k)) << static_cast<int>(k);
+    bar.KeyUp(k);
+    EXPECT_FALSE(bar.Active()) << static_cast<int>(k);
+  }
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(MenuBarKeys, AltAloneOpensAndClosesButNotAsPartOfAShortcut) {
+  Tap(MenuKey::Alt);
+  EXPECT_EQ(At(), std::make_tuple(0, 0, -1));
+  Tap(MenuKey::Alt);
+  EXPECT_FALSE(bar.Active());
+
+  bar.KeyDown(MenuKey::Alt);
+  bar.KeyDown(MenuKey::Alt, true);  // held long enough to repeat: still alone
+  bar.KeyUp(MenuKey::Alt);
+  EXPECT_TRUE(bar.Active());
+  bar.Close();
+
+  bar.KeyDown(MenuKey::Alt);
+  Tap(MenuKey::Other);  // Alt+Enter, Alt+Tab and the like
+  bar.KeyUp(MenuKey::Alt);
+  EXPECT_FALSE(bar.Active());
+
+  bar.KeyDown(MenuKey::Alt);
+  Press({400, 300});  // Alt+click belongs to the window manager
+  bar.KeyUp(MenuKey::Alt);
+  EXPECT_FALSE(bar.Active());
+
+  bar.KeyDown(MenuKey::Alt);
+  bar.Close();  // the window lost the keyboard meanwhile
+  bar.KeyUp(MenuKey::Alt);
+  EXPECT_FALSE(bar.Active());
+}
+
+TEST_F(MenuBarKeys, HeldF10DoesNotFlickerTheMenu) {
+  bar.KeyDown(MenuKey::F10);
+  bar.KeyDown(MenuKey::F10, true);
+  bar.KeyDown(MenuKey::F10, true);
+  EXPECT_TRUE(bar.Active());
+}
+
+TEST_F(MenuBarKeys, KeysWorkInADropdownTheMouseOpened) {
+  ClickAt(OnBar(0));
+  EXPECT_FALSE(bar.KeyDown(MenuKey::Choose));  // nothing is highlighted yet
+  EXPECT_EQ(bar.OpenIndex(), 0);
+  Taps({MenuKey::Right, MenuKey::Down, MenuKey::Choose});
+  EXPECT_EQ(clicks, std::vector<std::string>{"N2"});
+
+  Tap(MenuKey::F10);
+  ClickAt({400, 300});  // a click on the picture closes the keys' menu too
+  EXPECT_FALSE(bar.Active());
+}
+
+TEST_F(MenuBarKeys, ActiveSinceAskedCatchesAMenuOpenedAndClosedBetweenFrames) {
+  EXPECT_FALSE(bar.TakeActiveSinceAsked());
+  Taps({MenuKey::F10, MenuKey::Escape});
+  EXPECT_TRUE(bar.TakeActiveSinceAsked());
+  EXPECT_FALSE(bar.TakeActiveSinceAsked());
+  Tap(MenuKey::F10);
+  EXPECT_TRUE(bar.TakeActiveSinceAsked());
+  EXPECT_TRUE(bar.TakeActiveSinceAsked());  // still open
+  bar.MouseMove(OnBar(1).first, OnBar(1).second);  // hovering alone holds nothing
+  bar.Close();
+  EXPECT_TRUE(bar.TakeActiveSinceAsked());
+  bar.MouseMove(OnBar(2).first, OnBar(2).second);
+  EXPECT_FALSE(bar.TakeActiveSinceAsked());
 }
 }  // namespace
