@@ -51,8 +51,8 @@ int MenuBar::ItemAt(int open, int x, int y) const {
 }
 
 bool MenuBar::SetState(int open, int hoverBar, int hoverItem, int keyLeaf) {
-  const bool changed = open != open_ || hoverBar != hoverBar_ || hoverItem != hoverItem_ ||
-                       keyLeaf != keyLeaf_;
+  const bool changed =
+      open != open_ || hoverBar != hoverBar_ || hoverItem != hoverItem_ || keyLeaf != keyLeaf_;
   open_ = open;
   hoverBar_ = hoverBar;
   hoverItem_ = hoverItem;

@@ -77,8 +77,8 @@ class MenuBar {
   int open_ = -1;
   int hoverBar_ = -1;
   int hoverItem_ = -1;
-  int pressedLeaf_ = -1;  // a plain caption pressed, clicked when released over it
-  int keyLeaf_ = -1;      // a plain caption the keys went to (it has no dropdown)
+  int pressedLeaf_ = -1;   // a plain caption pressed, clicked when released over it
+  int keyLeaf_ = -1;       // a plain caption the keys went to (it has no dropdown)
   bool altAlone_ = false;  // Alt is down and nothing else happened since
   bool activeSinceAsked_ = false;
   int lastX_ = -1, lastY_ = -1;  // the pointer's last place

@@ -100,6 +100,16 @@ bool Near(Rgb a, Rgb b) {
   return std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24;
 }
 
+double SceneMatch(const Screenshot& before, const Screenshot& after, const Letterbox& box,
+                  int shift) {
+  constexpr int kTop = kMenuStripHeight + 110;  // below the overlay text and the compass
+  int same = 0, all = 0;
+  for (int y = kTop; y < kCanvasHeight; ++y)
+    for (int x = 0; x + shift < kCanvasWidth; ++x, ++all)
+      same += Near(CanvasPixel(after, box, x, y), CanvasPixel(before, box, x + shift, y));
+  return all ? static_cast<double>(same) / all : 0;
+}
+
 void GameWindowTest::SetUp() {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests need an X server";
   ASSERT_TRUE(Shell("command -v xdotool >/dev/null && command -v import >/dev/null"))
@@ -212,6 +222,12 @@ void GameWindowTest::HoldKey(const std::string& key, std::chrono::milliseconds h
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.3f", hold.count() / 1000.0);
   ASSERT_TRUE(Shell("xdotool keydown " + key + " sleep " + seconds + " keyup " + key));
+}
+
+void GameWindowTest::TapKeys(const std::string& keys) {
+  FocusWindow();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Shell("xdotool key --delay 150 " + keys));
 }
 
 void GameWindowTest::ParkPointer() {

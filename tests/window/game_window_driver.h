@@ -52,6 +52,11 @@ Rgb CanvasPixel(const Screenshot& shot, const Letterbox& box, int canvasX, int c
 int CountIn(const Screenshot& shot, const Letterbox& box, double x0, double y0, double x1,
             double y1, const std::function<bool(Rgb)>& test);
 
+// The share of picture pixels (below the overlay's lines) where `after`
+// shows what `before` showed `shift` canvas pixels further right.
+double SceneMatch(const Screenshot& before, const Screenshot& after, const Letterbox& box,
+                  int shift);
+
 bool White(Rgb c);
 bool MenuGrey(Rgb c);
 bool Dark(Rgb c);
@@ -81,6 +86,9 @@ class GameWindowTest : public ::testing::Test {
   // long enough for several frames to see it, as the game reads key states
   // once a frame rather than key presses.
   void HoldKey(const std::string& key, std::chrono::milliseconds hold);
+  // Presses and releases X keys one after another (xdotool's names, spaces
+  // between), as a player taps them.
+  void TapKeys(const std::string& keys);
   // Puts the pointer out of the menu bar's way, in the screen's bottom-right corner.
   void ParkPointer();
 

@@ -184,8 +184,8 @@ TEST_F(MenuBarKeys, ReturnOrSpaceChoosesWhatTheKeysAreOn) {
   for (const Case& c : cases) {
     clicks.clear();
     Taps(c.keys);
-    EXPECT_EQ(clicks, c.clicked[0] ? std::vector<std::string>{c.clicked}
-                                   : std::vector<std::string>{})
+    EXPECT_EQ(clicks,
+              c.clicked[0] ? std::vector<std::string>{c.clicked} : std::vector<std::string>{})
         << "case " << (&c - cases);
     EXPECT_FALSE(bar.Active()) << "case " << (&c - cases);
   }
@@ -267,7 +267,7 @@ TEST_F(MenuBarKeys, ActiveSinceAskedCatchesAMenuOpenedAndClosedBetweenFrames) {
   EXPECT_FALSE(bar.TakeActiveSinceAsked());
   Tap(MenuKey::F10);
   EXPECT_TRUE(bar.TakeActiveSinceAsked());
-  EXPECT_TRUE(bar.TakeActiveSinceAsked());  // still open
+  EXPECT_TRUE(bar.TakeActiveSinceAsked());         // still open
   bar.MouseMove(OnBar(1).first, OnBar(1).second);  // hovering alone holds nothing
   bar.Close();
   EXPECT_TRUE(bar.TakeActiveSinceAsked());

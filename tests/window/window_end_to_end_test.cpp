@@ -51,18 +51,6 @@ TEST_F(WindowEndToEnd, EscapeEndsTheGame) {
   ExpectCleanExitWithin(5s, "Escape");
 }
 
-// The share of picture pixels (below the overlay's lines) where `after`
-// shows what `before` showed `shift` canvas pixels further right.
-double SceneMatch(const Screenshot& before, const Screenshot& after, const Letterbox& box,
-                  int shift) {
-  constexpr int kTop = kMenuStripHeight + 110;  // below the overlay text and the compass
-  int same = 0, all = 0;
-  for (int y = kTop; y < kCanvasHeight; ++y)
-    for (int x = 0; x + shift < kCanvasWidth; ++x, ++all)
-      same += Near(CanvasPixel(after, box, x, y), CanvasPixel(before, box, x + shift, y));
-  return all ? static_cast<double>(same) / all : 0;
-}
-
 TEST_F(WindowEndToEnd, RightArrowWalksTheHeroAndTheViewFollows) {
   constexpr int kStartX = 168, kStartY = 331;  // every round's start point
   ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames());
