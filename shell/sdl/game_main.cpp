@@ -20,6 +20,7 @@
 #include "shell/sdl/sdl_message_box.h"
 #include "shell/sdl/sdl_presenter.h"
 #include "shell/sdl/ttf_text_writer.h"
+#include "shell/sdl/window_icon.h"
 #include "sound/sdl/sdl_audio_device.h"
 
 namespace {
@@ -175,6 +176,7 @@ int RunGame(const GameOptions& options) {
     messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
     return 1;
   }
+  SetGameIcon(window.get());  // without it the desktop shows its own
   try {
     TtfLibrary ttf;
     Screen screen(window.get());

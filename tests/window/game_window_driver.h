@@ -77,6 +77,8 @@ class GameWindowTest : public ::testing::Test {
   void StartGameAndWaitForFrames();
 
   bool Running();
+  // The X window id of the game's window, as xdotool and xprop take it.
+  const std::string& WindowId() const { return window_; }
   bool TakeScreenshot(Screenshot& shot);
   // The letterbox of the last screenshot taken.
   const Letterbox& Box() const { return box_; }

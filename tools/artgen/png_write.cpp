@@ -68,3 +68,14 @@ void WriteRgbPng(const std::string& path, const Canvas& canvas, PaletteColour ke
   for (int y = 0; y < canvas.height; ++y) rows[y] = &bytes[size_t(y) * canvas.width * 3];
   f.WriteRows(rows);
 }
+
+void WriteRgbaPng(const std::string& path, int width, int height,
+                  const std::vector<uint8_t>& rgba) {
+  PngFile f(path);
+  png_set_IHDR(f.png, f.info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<uint8_t> copy = rgba;
+  std::vector<png_bytep> rows(height);
+  for (int y = 0; y < height; ++y) rows[y] = copy.data() + size_t(y) * width * 4;
+  f.WriteRows(rows);
+}

@@ -12,3 +12,5 @@ void WriteIndexedPng(const std::string& path, int width, int height,
                      const std::vector<uint8_t>& indices, const Palette& palette);
 // Transparent pixels become `key`; opaque ones are kept off the key colour.
 void WriteRgbPng(const std::string& path, const Canvas& canvas, PaletteColour key);
+// Straight RGBA, four bytes a pixel, row by row (the icon).
+void WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
