@@ -3,6 +3,7 @@
 #include "shell/platform/game_error.h"
 #include "shell/platform/same_name.h"
 #include "sound/file_bytes.h"
+#include "sound/installed_copy.h"
 #include "sound/sound_dxg.h"
 
 TDXSound::~TDXSound() { Finalize(); }
@@ -51,7 +52,14 @@ void TWaveCollectionItem::Play(bool wait) {
 }
 
 void TDXWaveList::LoadFromFile(const std::string& fileName) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(fileName);
+  } catch (const GameError& e) {
+    const std::string told = MentionInstalledCopy(e.what(), fileName, InstalledDataDir());
+    if (told == e.what()) throw;
+    throw GameError(told);
+  }
   std::vector<SoundDxgWave> waves = ParseSoundDxg(bytes, fileName);
   std::vector<std::unique_ptr<TWaveCollectionItem>> items;
   items.reserve(waves.size());

@@ -1,0 +1,22 @@
+# `cmake --install`: the game, its "sound.dxg" in the data directory, a
+# desktop entry that starts the game there, the icon in the icon theme's
+# sizes and the software centres' description (AppStream).
+# No licence has been granted yet; the software centres are told so.
+set(REVERISCAPE_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence for the metainfo")
+set(desktop_dir ${CMAKE_BINARY_DIR}/desktop)
+set(metainfo_file ${desktop_dir}/${REVERISCAPE_APP_ID}.metainfo.xml)
+configure_file(desktop/reveriscape.metainfo.xml.in ${metainfo_file} @ONLY)
+
+install(TARGETS reveriscape RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/sound.dxg DESTINATION ${CMAKE_INSTALL_DATADIR}/reveriscape)
+install(CODE "
+  set(REVERISCAPE_APP_ID \"${REVERISCAPE_APP_ID}\")
+  set(REVERISCAPE_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(REVERISCAPE_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(REVERISCAPE_TEMPLATE \"${CMAKE_SOURCE_DIR}/desktop/reveriscape.desktop.in\")
+  set(REVERISCAPE_OUT \"${desktop_dir}/installed.desktop\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/DesktopEntry.cmake\")")
+install(FILES ${desktop_dir}/installed.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+  RENAME ${REVERISCAPE_APP_ID}.desktop)
+install(FILES ${metainfo_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${REVERISCAPE_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
