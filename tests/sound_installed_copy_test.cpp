@@ -1,13 +1,12 @@
 // Started outside its data directory, an installed game names both places
 // in the message about the missing "sound.dxg"; every other failure keeps
 // its message as it was.
-#include "sound/installed_copy.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "sound/installed_copy.h"
 #include "tests/sound_test_device.h"
 
 namespace {
