@@ -30,5 +30,8 @@ class PeakLimiter {
   double held_ = 1;              // the gain target of the newest frame, after release
   std::vector<double> history_;  // the last Lookahead()+1 targets, a ring
   size_t next_ = 0;
-  std::vector<double> need_;  // scratch: the gain each frame needs on its own
+  int dipped_ = 0;              // how many of them are below 1
+  double total_ = 0;            // their sum
+  std::vector<double> need_;    // scratch: the gain each frame needs on its own
+  std::vector<size_t> window_;  // scratch: frames of need_, see Process
 };
