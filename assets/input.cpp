@@ -115,10 +115,10 @@ std::bitset<kInputStateCount> TDXInput::JoystickStates() const {
   (void)ScaleJoystickAxis(r.z, r.minZ, r.maxZ);
   for (int k = 1; k <= 32; ++k)
     if (r.buttons & (uint32_t{1} << (k - 1))) set.set(k + 3);
-  if (x < 0) set.set(InputLeft);
-  if (x > 0) set.set(InputRight);
-  if (y < 0) set.set(InputUp);
-  if (y > 0) set.set(InputDown);
+  if (x < 0 || r.padLeft) set.set(InputLeft);
+  if (x > 0 || r.padRight) set.set(InputRight);
+  if (y < 0 || r.padUp) set.set(InputUp);
+  if (y > 0 || r.padDown) set.set(InputDown);
   return set;
 }
 

@@ -6,6 +6,8 @@ void Mixer::Start(int sampleRate) {
   std::lock_guard lock(mutex_);
   sampleRate_ = sampleRate;
   running_ = sampleRate > 0;
+  limiter_.Reset(sampleRate);
+  fade_.Reset(sampleRate);
 }
 
 void Mixer::Stop() {
@@ -63,12 +65,27 @@ size_t Mixer::PlayingCount() const {
 
 void Mixer::SetAudible(bool audible) {
   std::lock_guard lock(mutex_);
-  audible_ = audible;
+  fade_.SetAudible(audible);
 }
 
 bool Mixer::Audible() const {
   std::lock_guard lock(mutex_);
-  return audible_;
+  return fade_.Audible();
+}
+
+size_t Mixer::AddVoice(const Voice& v, size_t position, int32_t* dst, size_t frames) {
+  const auto& s = v.clip->samples;
+  const size_t length = v.clip->FrameCount();
+  for (size_t i = 0; i < frames; ++i) {
+    if (position >= length) {
+      if (!v.looped) break;
+      position = 0;
+    }
+    dst[i * 2] += s[position * 2];
+    dst[i * 2 + 1] += s[position * 2 + 1];
+    ++position;
+  }
+  return position;
 }
 
 void Mixer::Render(int16_t* out, size_t frames) {
@@ -76,22 +93,15 @@ void Mixer::Render(int16_t* out, size_t frames) {
   // destroy the whole sound output, so nothing here may touch the mixer
   // after the lock is let go.
   std::lock_guard lock(mutex_);
-  sum_.assign(frames * 2, 0);
+  const size_t ahead = limiter_.Lookahead();
+  sum_.assign((frames + ahead) * 2, 0);
   for (Voice& v : voices_) {
-    const auto& s = v.clip->samples;
-    const size_t length = v.clip->FrameCount();
-    for (size_t i = 0; i < frames; ++i) {
-      if (v.position >= length) {
-        if (!v.looped) break;
-        v.position = 0;
-      }
-      sum_[i * 2] += s[v.position * 2];
-      sum_[i * 2 + 1] += s[v.position * 2 + 1];
-      ++v.position;
-    }
+    v.position = AddVoice(v, v.position, sum_.data(), frames);
+    // What follows the block is only looked at, not played yet.
+    AddVoice(v, v.position, sum_.data() + frames * 2, ahead);
   }
-  for (size_t i = 0; i < frames * 2; ++i)
-    out[i] = audible_ ? int16_t(std::clamp<int32_t>(sum_[i], INT16_MIN, INT16_MAX)) : int16_t{0};
+  limiter_.Process(sum_.data(), frames, out);
+  fade_.Apply(out, frames);
   // A one-shot playing ends once its last frame is out.
   const auto before = voices_.size();
   std::erase_if(voices_,

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "sound/audio_device.h"
+#include "sound/focus_fade.h"
 #include "sound/mix_clip.h"
+#include "sound/peak_limiter.h"
 
 class Mixer : public AudioRenderer {
  public:
@@ -36,7 +38,8 @@ class Mixer : public AudioRenderer {
   size_t PlayingCount() const;
 
   // Sounds are heard only while the game's window has the focus; while not
-  // audible the playings still run on (and end) in silence.
+  // audible the playings still run on (and end) in silence. Either way the
+  // change fades in a few milliseconds.
   void SetAudible(bool audible);
   bool Audible() const;
 
@@ -50,13 +53,17 @@ class Mixer : public AudioRenderer {
     Ticket ticket = 0;
   };
   bool PlayingLocked(Ticket ticket) const;
+  // Adds `frames` frames of `v` from `position` into `dst`; returns where
+  // the playing then stands (past its end when a one-shot ran out).
+  static size_t AddVoice(const Voice& v, size_t position, int32_t* dst, size_t frames);
 
   mutable std::mutex mutex_;
   std::condition_variable ended_;
   std::vector<Voice> voices_;  // oldest start first
-  std::vector<int32_t> sum_;   // render scratch, reused
+  std::vector<int32_t> sum_;   // render scratch, reused: the block, then the look-ahead
+  PeakLimiter limiter_;
+  FocusFade fade_;
   Ticket nextTicket_ = 1;
   bool running_ = false;
-  bool audible_ = true;
   int sampleRate_ = 0;
 };

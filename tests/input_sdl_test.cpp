@@ -58,6 +58,65 @@ TEST(InputSdlKeyboard, HeldScancodesFillTheKeyTable) {
   EXPECT_EQ(table[104], 0);
 }
 
+TEST(InputSdlKeyboard, CharacterKeysFollowTheLayoutTheRestStayByPosition) {
+  struct Case {
+    const char* what;
+    SDL_Scancode scancode;  // where the key sits (its US name)
+    SDL_Keycode key;        // what the layout puts there
+    int vk;
+  };
+  const Case cases[] = {
+      {"US H", SDL_SCANCODE_H, SDLK_h, 72},
+      {"Dvorak H, on the US J", SDL_SCANCODE_J, SDLK_h, 72},
+      {"Dvorak J, on the US C", SDL_SCANCODE_C, SDLK_j, 74},
+      {"Dvorak S, on the US semicolon", SDL_SCANCODE_SEMICOLON, SDLK_s, 83},
+      {"Dvorak Z, on the US slash", SDL_SCANCODE_SLASH, SDLK_z, 90},
+      {"Dvorak semicolon, on the US Z: no letter", SDL_SCANCODE_Z, SDLK_SEMICOLON, 186},
+      {"Dvorak apostrophe, on the US Q", SDL_SCANCODE_Q, SDLK_QUOTE, 222},
+      {"German Z, on the US Y", SDL_SCANCODE_Y, SDLK_z, 90},
+      {"German Y, on the US Z", SDL_SCANCODE_Z, SDLK_y, 89},
+      {"German o-umlaut, on the US semicolon", SDL_SCANCODE_SEMICOLON, 0xf6, 186},
+      {"French A, on the US Q", SDL_SCANCODE_Q, SDLK_a, 65},
+      {"French comma, on the US M", SDL_SCANCODE_M, SDLK_COMMA, 188},
+      {"French ampersand over 1: the digit", SDL_SCANCODE_1, SDLK_AMPERSAND, 49},
+      {"Russian el, on the US K: by position", SDL_SCANCODE_K, 0x43b, 75},
+      {"keypad 8 without Num Lock", SDL_SCANCODE_KP_8, SDLK_UP, 104},
+      {"arrow", SDL_SCANCODE_LEFT, SDLK_LEFT, 37},
+      {"function key", SDL_SCANCODE_F12, SDLK_F12, 123},
+      {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, 32},
+      {"unknown key", SDL_SCANCODE_UNKNOWN, SDLK_a, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VirtualKeyForKey(c.scancode, c.key), c.vk) << c.what;
+}
+
+TEST(InputSdlKeyboard, TheKeyTableReadsThroughTheLayout) {
+  // Dvorak's H, J, K and L sit on the US J, C, V and P.
+  const LayoutLookup dvorak = [](SDL_Scancode sc) -> SDL_Keycode {
+    switch (sc) {
+      case SDL_SCANCODE_J:
+        return SDLK_h;
+      case SDL_SCANCODE_C:
+        return SDLK_j;
+      case SDL_SCANCODE_V:
+        return SDLK_k;
+      case SDL_SCANCODE_P:
+        return SDLK_l;
+      case SDL_SCANCODE_H:
+        return SDLK_d;
+      default:
+        return SDL_GetKeyFromScancode(sc);  // the US keys without video
+    }
+  };
+  std::vector<uint8_t> state(SDL_NUM_SCANCODES, 0);
+  state[SDL_SCANCODE_J] = state[SDL_SCANCODE_H] = state[SDL_SCANCODE_UP] = 1;
+  uint8_t table[256];
+  FillVirtualKeyTable(state.data(), static_cast<int>(state.size()), table, dvorak);
+  for (int vk = 0; vk < 256; ++vk) {
+    const bool down = vk == 'H' || vk == 'D' || vk == 38;
+    EXPECT_EQ(table[vk], down ? 0x80 : 0) << vk;
+  }
+}
+
 namespace {
 class AlwaysFocused : public EventSource {
  public:
@@ -85,8 +144,8 @@ class InputSdlJoystick : public ::testing::Test {
     Unplug();
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   }
-  void PlugIn() {
-    index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 32, 0);
+  void PlugIn(int hats = 1) {
+    index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 32, hats);
     ASSERT_GE(index_, 0) << SDL_GetError();
     handle_ = SDL_JoystickOpen(index_);
     ASSERT_NE(handle_, nullptr) << SDL_GetError();
@@ -102,6 +161,7 @@ class InputSdlJoystick : public ::testing::Test {
     SDL_JoystickSetVirtualAxis(handle_, 1, y);
     for (int b = 0; b < 32; ++b) SDL_JoystickSetVirtualButton(handle_, b, b == button);
   }
+  void SetPad(Uint8 hat) { SDL_JoystickSetVirtualHat(handle_, 0, hat); }
   std::bitset<kInputStateCount> Frame() {
     input.Update();
     return input.States();
@@ -168,17 +228,48 @@ TEST_F(InputSdlJoystick, ButtonsFeedStatesFourOn) {
   }
 }
 
+TEST_F(InputSdlJoystick, DPadSteersLikeTheStick) {
+  PlugIn();
+  struct Case {
+    Uint8 hat;
+    int16_t x;
+    int button;
+    std::bitset<kInputStateCount> on;
+  };
+  const Case cases[] = {
+      {SDL_HAT_CENTERED, 0, -1, Only({})},
+      {SDL_HAT_UP, 0, -1, Only({InputUp})},
+      {SDL_HAT_DOWN, 0, -1, Only({InputDown})},
+      {SDL_HAT_LEFT, 0, -1, Only({InputLeft})},
+      {SDL_HAT_RIGHT, 0, -1, Only({InputRight})},
+      {SDL_HAT_LEFTUP, 0, -1, Only({InputLeft, InputUp})},
+      {SDL_HAT_RIGHTDOWN, 0, -1, Only({InputRight, InputDown})},
+      {SDL_HAT_LEFT, 32767, -1, Only({InputLeft, InputRight})},  // pad and stick both count
+      {SDL_HAT_UP, 0, 0, Only({InputUp, InputFire})},            // buttons keep their numbers
+  };
+  for (const Case& c : cases) {
+    Set(c.x, 0, c.button);
+    SetPad(c.hat);
+    EXPECT_EQ(Frame(), c.on) << "hat " << int(c.hat) << " x " << c.x;
+  }
+}
+
 TEST_F(InputSdlJoystick, PluggedInLaterIsPickedUpAndPulledOutGivesNothing) {
   JoystickReading r;
   EXPECT_FALSE(source.Read(r));
   EXPECT_EQ(Frame(), Only({}));
-  PlugIn();
+  PlugIn(0);  // a stick without a D-pad
   Set(0, 0, 31);
   EXPECT_EQ(Frame(), Only({InputQuit}));
   Unplug();
   EXPECT_FALSE(source.Read(r));
   EXPECT_EQ(Frame(), Only({}));
-  PlugIn();  // and back again
+  PlugIn();  // and back again, now with a D-pad
   Set(-32768, 0);
   EXPECT_EQ(Frame(), Only({InputLeft}));
+  Set(0, 0);
+  SetPad(SDL_HAT_DOWN);
+  EXPECT_EQ(Frame(), Only({InputDown}));
+  Unplug();  // pulled out with the pad held: the direction goes off
+  EXPECT_EQ(Frame(), Only({}));
 }

@@ -75,12 +75,17 @@ TEST_F(PlayFixture, WithoutFocusPlayingsRunOnInSilence) {
   std::thread player([&] { item.Play(true); });
   WaitUntil([&] { return Playing() == 1; });
   sound.SoundMixer().SetAudible(false);
+  // At 1000 Hz a fade takes 5 frames.
   const auto muted = device.Pull(50);
-  EXPECT_EQ(muted[0], 0);
+  EXPECT_EQ(muted[0], 800);
+  EXPECT_EQ(muted[2 * 3], 200);
+  EXPECT_EQ(muted[2 * 4], 0);
   EXPECT_EQ(muted[2 * 49 + 1], 0);
   sound.SoundMixer().SetAudible(true);
   const auto heard = device.Pull(50);  // the second half, not the first again
-  EXPECT_EQ(heard[0], 1000);
+  EXPECT_EQ(heard[0], 200);
+  EXPECT_EQ(heard[2 * 4], 1000);
+  EXPECT_EQ(heard[2 * 49], 1000);
   player.join();
   EXPECT_EQ(Playing(), 0u);
 }

@@ -6,7 +6,8 @@ packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb openbox xdotool imagemagick x11-utils desktop-file-utils appstream file)
+  packages+=(xvfb openbox xdotool imagemagick x11-utils x11-xkb-utils
+    desktop-file-utils appstream file)
 fi
 missing=()
 for p in "${packages[@]}"; do

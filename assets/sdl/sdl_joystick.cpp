@@ -61,5 +61,12 @@ bool SdlJoystickSource::Read(JoystickReading& reading) {
   const int buttons = SDL_JoystickNumButtons(joystick_);
   for (int k = 0; k < 32 && k < buttons; ++k)
     if (SDL_JoystickGetButton(joystick_, k)) reading.buttons |= uint32_t{1} << k;
+  // Most pads report their D-pad as the first hat; the rest send it as
+  // buttons, which keep their own numbers.
+  const Uint8 hat = SDL_JoystickNumHats(joystick_) > 0 ? SDL_JoystickGetHat(joystick_, 0) : 0;
+  reading.padUp = hat & SDL_HAT_UP;
+  reading.padDown = hat & SDL_HAT_DOWN;
+  reading.padLeft = hat & SDL_HAT_LEFT;
+  reading.padRight = hat & SDL_HAT_RIGHT;
   return true;
 }

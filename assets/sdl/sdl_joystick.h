@@ -1,5 +1,6 @@
 #pragma once
-// The first joystick through SDL's joystick API. It is opened on the first
+// The first joystick through SDL's joystick API: its first three axes, its
+// first 32 buttons and its first hat (the D-pad). It is opened on the first
 // read that finds one, so a stick plugged in while the game runs is picked
 // up, and one pulled out simply stops contributing; neither is an error.
 #include <SDL.h>

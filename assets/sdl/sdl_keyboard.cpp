@@ -120,6 +120,71 @@ std::array<uint8_t, SDL_NUM_SCANCODES> BuildTable() {
 }
 
 const std::array<uint8_t, SDL_NUM_SCANCODES> kVirtualKeys = BuildTable();
+
+// The keys of the main block that print a character: the ones a layout
+// moves around.
+bool CarriesACharacter(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_EQUALS:
+    case SDL_SCANCODE_LEFTBRACKET:
+    case SDL_SCANCODE_RIGHTBRACKET:
+    case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH:
+    case SDL_SCANCODE_SEMICOLON:
+    case SDL_SCANCODE_APOSTROPHE:
+    case SDL_SCANCODE_GRAVE:
+    case SDL_SCANCODE_COMMA:
+    case SDL_SCANCODE_PERIOD:
+    case SDL_SCANCODE_SLASH:
+    case SDL_SCANCODE_NONUSBACKSLASH:
+      return true;
+    default:
+      return (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) ||
+             (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0);
+  }
+}
+
+// The code of the US key that prints this punctuation mark; 0 for none.
+uint8_t VirtualKeyForPunctuation(SDL_Keycode key) {
+  switch (key) {
+    case ';':
+    case ':':
+      return VK_OEM_1;
+    case '=':
+    case '+':
+      return VK_OEM_PLUS;
+    case ',':
+    case '<':
+      return VK_OEM_COMMA;
+    case '-':
+    case '_':
+      return VK_OEM_MINUS;
+    case '.':
+    case '>':
+      return VK_OEM_PERIOD;
+    case '/':
+    case '?':
+      return VK_OEM_2;
+    case '`':
+    case '~':
+      return VK_OEM_3;
+    case '[':
+    case '{':
+      return VK_OEM_4;
+    case '\\':
+    case '|':
+      return VK_OEM_5;
+    case ']':
+    case '}':
+      return VK_OEM_6;
+    case '\'':
+    case '"':
+      return VK_OEM_7;
+    default:
+      return 0;
+  }
+}
 }  // namespace
 
 uint8_t VirtualKeyForScancode(SDL_Scancode scancode) {
@@ -127,13 +192,31 @@ uint8_t VirtualKeyForScancode(SDL_Scancode scancode) {
   return kVirtualKeys[scancode];
 }
 
-void FillVirtualKeyTable(const uint8_t* state, int stateCount, uint8_t (&table)[256]) {
+uint8_t VirtualKeyForKey(SDL_Scancode scancode, SDL_Keycode key) {
+  if (!CarriesACharacter(scancode)) return VirtualKeyForScancode(scancode);
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint8_t>('A' + (key - SDLK_a));
+  const bool letterPlace = scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z;
+  if (letterPlace && key > ' ' && key < 0x7f) {
+    // A letter's place holding a digit or punctuation (Dvorak's ";" where a
+    // US keyboard has Z) is that key, not the letter of the place.
+    if (key >= '0' && key <= '9') return static_cast<uint8_t>(key);
+    return VirtualKeyForPunctuation(key);
+  }
+  // Non-Latin letters, and the digit row and punctuation keys (whose codes
+  // stay by position, as French keyboards have "&" over 1), keep the US code.
+  return VirtualKeyForScancode(scancode);
+}
+
+void FillVirtualKeyTable(const uint8_t* state, int stateCount, uint8_t (&table)[256],
+                         LayoutLookup layout) {
   std::fill(std::begin(table), std::end(table), uint8_t{0});
   if (!state) return;
   const int n = std::min(stateCount, static_cast<int>(SDL_NUM_SCANCODES));
   for (int sc = 0; sc < n; ++sc) {
     if (!state[sc]) continue;
-    const uint8_t vk = kVirtualKeys[sc];
+    const auto scancode = static_cast<SDL_Scancode>(sc);
+    const uint8_t vk =
+        layout ? VirtualKeyForKey(scancode, layout(scancode)) : VirtualKeyForScancode(scancode);
     if (vk != 0) table[vk] = 0x80;  // keys without a code are ignored
   }
 }

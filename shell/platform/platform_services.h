@@ -62,6 +62,8 @@ struct JoystickReading {
   int32_t minY = 0, maxY = 0, y = 0;
   int32_t minZ = 0, maxZ = 0, z = 0;
   uint32_t buttons = 0;  // bit k-1 set while button k (1..32) is down
+  // The first hat (the D-pad), held toward each side: it steers like the stick.
+  bool padUp = false, padDown = false, padLeft = false, padRight = false;
 };
 
 class JoystickSource {
