@@ -126,9 +126,9 @@ Figure Build(const Look& look, const Pose& pose) {
   if (look.hornedHelmet) {
     for (float s : {-1.f, 1.f}) {
       V3 root = f.headCentre + up({s * 3.6f, -0.4f, 1.6f});
-      V3 mid = root + up({s * 2.2f, 0.3f, 1.8f});
+      V3 mid = root + up({s * 2.5f, 0.3f, 1.0f});
       f.Capsule(kHorn, root, mid, 1.05f);
-      f.Capsule(kHorn, mid, mid + up({s * 0.6f, 0.6f, 2.2f}), 0.6f);
+      f.Capsule(kHorn, mid, mid + up({s * 0.9f, 0.6f, 1.5f}), 0.6f);
     }
   }
   // Arms: shoulder, elbow, hand.
@@ -155,10 +155,10 @@ Figure Build(const Look& look, const Pose& pose) {
       f.Capsule(kBelt, h - g * 2.2f, h + g * 1.4f, 0.9f);
       f.Capsule(kGold, h - g * 2.6f, h - g * 2.6f, 1.2f);
       f.Box(kGold, h + g * 2.0f, side, across, g, {2.6f, 0.5f, 0.45f}, 0.3f);
-      f.Box(kSteel, h + g * 8.8f, side, across, g, {0.75f, 0.22f, 6.4f}, 0.25f);
+      f.Box(kSteel, h + g * 8.0f, side, across, g, {0.75f, 0.22f, 5.6f}, 0.25f);
     } else {
-      f.Capsule(kWood, h - g * 2.8f, h + g * 10.5f, 0.85f);
-      f.Box(kSteel, h + g * 11.2f, across, side, g, {3.6f, 1.6f, 1.8f}, 0.6f);
+      f.Capsule(kWood, h - g * 2.8f, h + g * 9.5f, 0.85f);
+      f.Box(kSteel, h + g * 10.2f, across, side, g, {3.6f, 1.6f, 1.8f}, 0.6f);
     }
   }
   return f;
@@ -207,10 +207,15 @@ Rgb Base(Material m, const Look& look, V3 p, const Figure& f) {
 }
 
 constexpr float kElevation = 48;  // degrees the view looks down from the horizon
-constexpr float kScale = 1.06f;   // frame pixels per unit of the figure
+constexpr float kScale = 0.96f;   // frame pixels per unit of the figure
 }  // namespace
 
-void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& pose) {
+namespace {
+// The figure with its outline in a frame widened by `pad` on every side, so
+// that what would fall past the frame's edges can be measured; `shaded`
+// false gives the same outline in one flat colour, quicker.
+Canvas Render(const Look& look, const Pose& pose, int pad, bool shaded) {
+  const int W = kFrameW + 2 * pad, H = kFrameH + 2 * pad;
   const Figure fig = Build(look, pose);
   const float e = Rad(kElevation);
   const V3 upAxis{0, -std::sin(e), std::cos(e)}, view{0, -std::cos(e), -std::sin(e)};
@@ -220,11 +225,13 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
   auto toWorld = [&](V3 l) { return V3{l.x * cphi - l.y * sphi, l.x * sphi + l.y * cphi, l.z}; };
   const V3 light = Norm({-0.45f, 0.55f, 0.85f});
   const V3 localView = toLocal(view);
-  const float footX = 24, footY = 43;  // where the point between the feet lands in the frame
+  // Where the point between the feet lands: high enough in the frame that a
+  // unit stopped right behind a wall keeps its boots above the wall's foot.
+  const float footX = 24 + pad, footY = 32 + pad;
 
-  Canvas frame(kFrameW, kFrameH);
-  for (int py = 0; py < kFrameH; ++py)
-    for (int px = 0; px < kFrameW; ++px) {
+  Canvas frame(W, H);
+  for (int py = 0; py < H; ++py)
+    for (int px = 0; px < W; ++px) {
       Rgb sum;
       int hits = 0;
       for (int sub = 0; sub < 4; ++sub) {
@@ -243,6 +250,8 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
           t += std::max(d, 0.02f);
         }
         if (!hit) continue;
+        ++hits;
+        if (!shaded) continue;
         V3 p = origin + localView * t;
         Material tmp;
         const float h = 0.05f;
@@ -259,14 +268,13 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
           c = c + Rgb{255, 255, 240} * (0.6f * shine);
         }
         sum = sum + c;
-        ++hits;
       }
       if (hits >= 2) frame.Set(px, py, sum * (1.f / hits));
     }
   if (pose.shadow) {  // a flat dark ellipse on the ground under a jump
-    Canvas shade(kFrameW, kFrameH);
-    for (int py = 0; py < kFrameH; ++py)
-      for (int px = 0; px < kFrameW; ++px) {
+    Canvas shade(W, H);
+    for (int py = 0; py < H; ++py)
+      for (int px = 0; px < W; ++px) {
         float dx = (px + 0.5f - footX) / 7.5f, dy = (py + 0.5f - footY - 3) / 3.2f;
         if (dx * dx + dy * dy <= 1 && !frame.Opaque(px, py)) shade.Set(px, py, {34, 52, 26});
       }
@@ -274,13 +282,29 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
   }
   // A dark outline keeps the figure readable on grass and stone alike.
   Canvas outlined = frame;
-  for (int py = 0; py < kFrameH; ++py)
-    for (int px = 0; px < kFrameW; ++px) {
+  for (int py = 0; py < H; ++py)
+    for (int px = 0; px < W; ++px) {
       if (frame.Opaque(px, py)) continue;
       bool edge = frame.Opaque(px - 1, py) || frame.Opaque(px + 1, py) ||
                   frame.Opaque(px, py - 1) || frame.Opaque(px, py + 1);
-      if (edge && px > 0 && py > 0 && px < kFrameW - 1 && py < kFrameH - 1)
-        outlined.Set(px, py, {28, 24, 32});
+      if (edge && px > 0 && py > 0 && px < W - 1 && py < H - 1) outlined.Set(px, py, {28, 24, 32});
     }
-  sheet.Paste(outlined, left, top);
+  return outlined;
+}
+}  // namespace
+
+void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& pose) {
+  sheet.Paste(Render(look, pose, 0, true), left, top);
+}
+
+FigureExtent MeasureFigure(const Look& look, const Pose& pose) {
+  constexpr int kPad = 12;
+  const Canvas c = Render(look, pose, kPad, false);
+  FigureExtent e{c.width, c.height, -1, -1};
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      if (c.Opaque(x, y))
+        e.left = std::min(e.left, x), e.right = std::max(e.right, x), e.top = std::min(e.top, y),
+        e.bottom = std::max(e.bottom, y);
+  return {e.left - kPad, e.top - kPad, e.right - kPad, e.bottom - kPad};
 }
