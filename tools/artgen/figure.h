@@ -33,9 +33,6 @@ constexpr int kFrameW = 48, kFrameH = 50;
 // is (left, top) of the canvas.
 void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& pose);
 
-// The columns and rows of the frame that the outlined figure covers, as
-// DrawFigure would place it; parts past the frame's edges count too.
-struct FigureExtent {
-  int left, top, right, bottom;
-};
-FigureExtent MeasureFigure(const Look& look, const Pose& pose);
+// Whether the outlined figure keeps a clear pixel between itself and every
+// edge of the frame.
+bool FigureFitsFrame(const Look& look, const Pose& pose);

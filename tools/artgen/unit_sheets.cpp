@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "figure.h"
 #include "pictures.h"
@@ -112,33 +113,29 @@ Pose AttackPose(int phase, Weapon w) {
 }
 
 // A swing seen from some facings reaches past the frame (a raised blade
-// seen from the front, a thrust seen from the side). There the hand is drawn
-// nearer the body, and only if that is not enough the weapon turned a
-// little, so the phase still reads while the frame keeps a clear pixel
-// around the figure's outline.
+// seen from the front, a thrust seen from the side). There it is drawn with
+// the weapon turned a little or the hand nearer the body, whichever changes
+// the pose least, so the phase still reads while the frame keeps a clear
+// pixel around the figure's outline.
 Pose FittedAttackPose(int phase, const Look& look, int column) {
   Pose swing = AttackPose(phase, look.weapon);
   swing.column = column;
-  auto fits = [&](const Pose& p) {
-    const FigureExtent e = MeasureFigure(look, p);
-    return e.left >= 1 && e.top >= 1 && e.right <= kFrameW - 2 && e.bottom <= kFrameH - 2;
+  struct Change {
+    float reach, turn;  // reach 1: the hand as keyed, 0: at the chest
+    float Cost() const { return (1 - reach) * 60 + std::fabs(turn); }
   };
-  auto drawnIn = [&](float reach, float turn) {  // reach 1: as keyed, 0: hand at the chest
+  std::vector<Change> changes;
+  for (float reach : {1.f, 0.75f, 0.5f, 0.25f, 0.f})
+    for (float turn : {0.f, 15.f, -15.f, 30.f, -30.f, 45.f, -45.f, 60.f, -60.f})
+      changes.push_back({reach, turn});
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const Change& a, const Change& b) { return a.Cost() < b.Cost(); });
+  for (const Change& c : changes) {
     Pose p = swing;
-    p.armPitch[0] = 40 + (swing.armPitch[0] - 40) * reach;
-    p.elbowBend[0] = swing.elbowBend[0] + (1 - reach) * 50;
-    p.weaponPitch = swing.weaponPitch + turn;
-    return p;
-  };
-  if (fits(swing)) return swing;
-  for (float turn : {0.f, 15.f, -15.f, 30.f, -30.f, 45.f, -45.f, 60.f, -60.f}) {
-    if (!fits(drawnIn(0, turn))) continue;
-    float in = 0, out = 1;  // the furthest reach that still fits
-    for (int i = 0; i < 4; ++i) {
-      const float t = (in + out) / 2;
-      (fits(drawnIn(t, turn)) ? in : out) = t;
-    }
-    return drawnIn(in, turn);
+    p.armPitch[0] = 40 + (swing.armPitch[0] - 40) * c.reach;
+    p.elbowBend[0] = swing.elbowBend[0] + (1 - c.reach) * 50;
+    p.weaponPitch = swing.weaponPitch + c.turn;
+    if (FigureFitsFrame(look, p)) return p;
   }
   return MovePose(0, true, column);
 }
