@@ -20,11 +20,14 @@ struct Sheet {
 };
 const Sheet kSheets[] = {{"unit0", 0}, {"unit1", 4}, {"unit2", 5}, {"unitbl", 4}};
 
-// Rows 0 to 2 (standing, two walking phases) and the attack rows from row 7.
-std::vector<int> ShownRows(const Sheet& s) {
-  std::vector<int> rows = {0, 1, 2};
+// Rows 0 to 2 (standing, two walking phases) and the attack rows from row 7,
+// eight facings each.
+std::vector<int> ShownFrames(const Sheet& s) {
+  std::vector<int> rows = {0, 1, 2}, frames;
   for (int k = 0; k < s.attackRows; ++k) rows.push_back(7 + k);
-  return rows;
+  for (int row : rows)
+    for (int col = 0; col < 8; ++col) frames.push_back(row * 8 + col);
+  return frames;
 }
 
 struct Frame {
@@ -50,28 +53,26 @@ bool Dark(uint32_t rgb) {
 TEST(UnitArt, ShownFramesKeepTheirOutlinedFigureOffTheFrameEdge) {
   for (const Sheet& s : kSheets) {
     const DecodedPicture& sheet = LoadedCatalogue().Find(s.name)->Picture();
-    for (int row : ShownRows(s))
-      for (int col = 0; col < 8; ++col) {
-        const int n = row * 8 + col;
-        const Frame f = FrameOf(sheet, n);
-        int left = kFrameW, right = -1, top = kFrameH, bottom = -1, unringed = 0;
-        for (int y = 0; y < kFrameH; ++y)
-          for (int x = 0; x < kFrameW; ++x) {
-            if (!f.Opaque(x, y)) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-            const bool edge = !f.Opaque(x - 1, y) || !f.Opaque(x + 1, y) || !f.Opaque(x, y - 1) ||
-                              !f.Opaque(x, y + 1);
-            if (edge && !Dark(sheet.PixelRgb(f.left + x, f.top + y))) ++unringed;
-          }
-        SCOPED_TRACE(std::string(s.name) + " frame " + std::to_string(n));
-        ASSERT_GE(right, 0) << "empty frame";
-        EXPECT_GE(left, 1);
-        EXPECT_GE(top, 1);
-        EXPECT_LE(right, kFrameW - 2);
-        EXPECT_LE(bottom, kFrameH - 2);
-        EXPECT_EQ(unringed, 0) << "lit pixels at the figure's rim";
-      }
+    for (int n : ShownFrames(s)) {
+      const Frame f = FrameOf(sheet, n);
+      int left = kFrameW, right = -1, top = kFrameH, bottom = -1, unringed = 0;
+      for (int y = 0; y < kFrameH; ++y)
+        for (int x = 0; x < kFrameW; ++x) {
+          if (!f.Opaque(x, y)) continue;
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+          const bool edge = !f.Opaque(x - 1, y) || !f.Opaque(x + 1, y) || !f.Opaque(x, y - 1) ||
+                            !f.Opaque(x, y + 1);
+          if (edge && !Dark(sheet.PixelRgb(f.left + x, f.top + y))) ++unringed;
+        }
+      SCOPED_TRACE(std::string(s.name) + " frame " + std::to_string(n));
+      ASSERT_GE(right, 0) << "empty frame";
+      EXPECT_GE(left, 1);
+      EXPECT_GE(top, 1);
+      EXPECT_LE(right, kFrameW - 2);
+      EXPECT_LE(bottom, kFrameH - 2);
+      EXPECT_EQ(unringed, 0) << "lit pixels at the figure's rim";
+    }
   }
 }
 
@@ -94,8 +95,9 @@ bool Stops(MaskShape shape, int i, int j) {
 }  // namespace
 
 // A unit walking down a pixel at a time from above the piece gets as close
-// to the blocked line as the rules let it; there, in any facing, standing or
-// walking, none of it may be drawn below the lowest stone of a column.
+// to the blocked line as the rules let it; there, in any facing, standing,
+// walking or swinging its weapon, none of it may be drawn below the lowest
+// stone of a column.
 TEST(UnitArt, UnitStoppedBehindAWallShowsNothingBelowItsFoot) {
   for (const Piece& piece : kPieces) {
     const DecodedPicture& wall = LoadedCatalogue().Find(piece.picture)->Picture();
@@ -114,7 +116,8 @@ TEST(UnitArt, UnitStoppedBehindAWallShowsNothingBelowItsFoot) {
         int j = 1;
         while (j < wall.height && !Stops(piece.shape, i, j + 1)) ++j;
         if (j >= wall.height) continue;  // nothing stops a unit in this column
-        for (int n = 0; n < 24 && failures < 5; ++n) {
+        for (int n : ShownFrames(s)) {
+          if (failures >= 5) break;
           const Frame f = FrameOf(sheet, n);
           int worst = 0, worstX = 0;
           for (int fy = 0; fy < kFrameH; ++fy)

@@ -315,14 +315,15 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
   sheet.Paste(Render(look, pose), left, top);
 }
 
-bool FigureFitsFrame(const Look& look, const Pose& pose) {
-  // The figure two pixels in from every edge leaves room for its outline and
-  // one clear pixel; anything reaching further out crosses this band.
+bool FigureFitsFrame(const Look& look, const Pose& pose, int lowestRow) {
+  // The figure two pixels in from every edge (one above the lowest row)
+  // leaves room for its outline and one clear pixel; anything reaching
+  // further out crosses this band.
   const Figure fig = Build(look, pose);
   const View v(fig, pose.column);
   for (int py = 0; py < kFrameH; ++py)
     for (int px = 0; px < kFrameW; ++px) {
-      const bool band = px < 2 || py < 2 || px >= kFrameW - 2 || py >= kFrameH - 2;
+      const bool band = px < 2 || py < 2 || px >= kFrameW - 2 || py >= lowestRow;
       if (band && v.Covers(px, py)) return false;
     }
   return true;

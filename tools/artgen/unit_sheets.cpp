@@ -41,17 +41,20 @@ Look EnemyLook() {
 // the frame, so the poses are toned by it.
 float TowardViewer(int column) { return std::cos(column * 45.f * 3.14159265f / 180); }
 
+// A leg's swing seen from the front or the back: the far foot swings little,
+// so it stays below the tunic, and the near one less far down the frame.
+float Stride(float swing, int column) {
+  const float toward = TowardViewer(column), front = toward * toward;
+  const bool away = swing * toward < 0;
+  return swing * (away ? 1 - 0.7f * front : 1 - 0.35f * front);
+}
+
 // Rows 0 to 6: standing, the two walking phases, two more walking rows,
 // a jump and a crouch.
 Pose MovePose(int row, bool armed, int column) {
   Pose p;
   const float toward = TowardViewer(column), front = toward * toward;
-  // A stride seen from the front or the back: the far foot swings little, so
-  // it stays below the tunic, and the near one less far down the frame.
-  auto stride = [&](float swing) {
-    const bool away = swing * toward < 0;
-    return swing * (away ? 1 - 0.7f * front : 1 - 0.35f * front);
-  };
+  auto stride = [column](float swing) { return Stride(swing, column); };
   switch (row) {
     case 1:
     case 2: {
@@ -89,7 +92,7 @@ Pose MovePose(int row, bool armed, int column) {
 }
 
 // Rows 7 and on: the phases of a two-handed overhead swing.
-Pose AttackPose(int phase, Weapon w) {
+Pose AttackPose(int phase, Weapon w, int column) {
   struct Key {
     float arm, elbow, weapon, twist, front, back;
   };
@@ -106,28 +109,32 @@ Pose AttackPose(int phase, Weapon w) {
   Pose p;
   p.armPitch[0] = k.arm, p.elbowBend[0] = k.elbow, p.weaponPitch = k.weapon, p.twist = k.twist;
   p.armPitch[1] = 30 + k.arm * 0.25f, p.elbowBend[1] = 30;
-  p.legSwing[1] = k.front, p.legSwing[0] = k.back;  // lunge with the free side's foot
+  p.legSwing[1] = Stride(k.front, column), p.legSwing[0] = Stride(k.back, column);  // a lunge
   p.kneeBend[1] = 10, p.kneeBend[0] = 14;
   if (phase == 4) p.crouch = 2;
   return p;
 }
 
 // A swing seen from some facings reaches past the frame (a raised blade
-// seen from the front, a thrust seen from the side). There it is drawn with
-// the weapon turned a little or the hand nearer the body, whichever changes
-// the pose least, so the phase still reads while the frame keeps a clear
-// pixel around the figure's outline.
+// seen from the front, a thrust seen from the side), or further down it
+// than a stride (a blow on the ground seen from the front), which would
+// show below a wall the unit stands behind. There it is drawn with the
+// weapon turned a little, the hand nearer the body or a shorter lunge,
+// whichever changes the pose least, so the phase still reads while the
+// frame keeps a clear pixel around the figure's outline.
+constexpr int kLowestAttackRow = 37;
 Pose FittedAttackPose(int phase, const Look& look, int column) {
-  Pose swing = AttackPose(phase, look.weapon);
+  Pose swing = AttackPose(phase, look.weapon, column);
   swing.column = column;
   struct Change {
-    float reach, turn;  // reach 1: the hand as keyed, 0: at the chest
-    float Cost() const { return (1 - reach) * 60 + std::fabs(turn); }
+    float reach, turn, lunge;  // reach 1: the hand as keyed, 0: at the chest
+    float Cost() const { return (1 - reach) * 60 + std::fabs(turn) + (1 - lunge) * 40; }
   };
   std::vector<Change> changes;
-  for (float reach : {1.f, 0.75f, 0.5f, 0.25f, 0.f})
-    for (float turn : {0.f, 15.f, -15.f, 30.f, -30.f, 45.f, -45.f, 60.f, -60.f})
-      changes.push_back({reach, turn});
+  for (float lunge : {1.f, 0.5f, 0.f})
+    for (float reach : {1.f, 0.75f, 0.5f, 0.25f, 0.f})
+      for (float turn : {0.f, 15.f, -15.f, 30.f, -30.f, 45.f, -45.f, 60.f, -60.f, 90.f, -90.f})
+        changes.push_back({reach, turn, lunge});
   std::stable_sort(changes.begin(), changes.end(),
                    [](const Change& a, const Change& b) { return a.Cost() < b.Cost(); });
   for (const Change& c : changes) {
@@ -135,7 +142,8 @@ Pose FittedAttackPose(int phase, const Look& look, int column) {
     p.armPitch[0] = 40 + (swing.armPitch[0] - 40) * c.reach;
     p.elbowBend[0] = swing.elbowBend[0] + (1 - c.reach) * 50;
     p.weaponPitch = swing.weaponPitch + c.turn;
-    if (FigureFitsFrame(look, p)) return p;
+    p.legSwing[0] *= c.lunge, p.legSwing[1] *= c.lunge;
+    if (FigureFitsFrame(look, p, kLowestAttackRow)) return p;
   }
   return MovePose(0, true, column);
 }
