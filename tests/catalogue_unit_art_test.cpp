@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,27 @@ bool Stops(MaskShape shape, int i, int j) {
 // walking or swinging its weapon, none of it may be drawn below the lowest
 // stone of a column.
 TEST(UnitArt, UnitStoppedBehindAWallShowsNothingBelowItsFoot) {
+  // Only the lowest opaque pixel of each column of a frame can reach below
+  // a wall's foot: those, frame by frame, -1 where a column is empty.
+  struct Bottoms {
+    int frame;
+    std::vector<int> row;
+  };
+  std::vector<std::vector<Bottoms>> sheetBottoms;
+  for (const Sheet& s : kSheets) {
+    const DecodedPicture& sheet = LoadedCatalogue().Find(s.name)->Picture();
+    std::vector<Bottoms> frames;
+    for (int n : ShownFrames(s)) {
+      const Frame f = FrameOf(sheet, n);
+      Bottoms b{n, std::vector<int>(kFrameW, -1)};
+      for (int fx = 0; fx < kFrameW; ++fx)
+        for (int fy = 0; fy < kFrameH; ++fy)
+          if (f.Opaque(fx, fy)) b.row[static_cast<size_t>(fx)] = fy;
+      frames.push_back(std::move(b));
+    }
+    sheetBottoms.push_back(std::move(frames));
+  }
+
   for (const Piece& piece : kPieces) {
     const DecodedPicture& wall = LoadedCatalogue().Find(piece.picture)->Picture();
     const uint32_t key = 0xFFFFFF;  // every obstacle picture is keyed on white
@@ -107,8 +129,7 @@ TEST(UnitArt, UnitStoppedBehindAWallShowsNothingBelowItsFoot) {
       for (int y = 0; y < wall.height; ++y)
         if (wall.PixelRgb(x, y) != key) foot[static_cast<size_t>(x)] = y;
 
-    for (const Sheet& s : kSheets) {
-      const DecodedPicture& sheet = LoadedCatalogue().Find(s.name)->Picture();
+    for (size_t k = 0; k < std::size(kSheets); ++k) {
       int failures = 0;
       // Cell (i, j) lies i pixels right of and j below the picture's top-left
       // corner; only centres strictly inside the piece's box meet its mask.
@@ -116,22 +137,20 @@ TEST(UnitArt, UnitStoppedBehindAWallShowsNothingBelowItsFoot) {
         int j = 1;
         while (j < wall.height && !Stops(piece.shape, i, j + 1)) ++j;
         if (j >= wall.height) continue;  // nothing stops a unit in this column
-        for (int n : ShownFrames(s)) {
+        for (const Bottoms& b : sheetBottoms[k]) {
           if (failures >= 5) break;
-          const Frame f = FrameOf(sheet, n);
           int worst = 0, worstX = 0;
-          for (int fy = 0; fy < kFrameH; ++fy)
-            for (int fx = 0; fx < kFrameW; ++fx) {
-              const int x = i - kFrameW / 2 + fx, y = j - kFrameH / 2 + fy;
-              if (x < 0 || x >= wall.width || !f.Opaque(fx, fy)) continue;
-              if (foot[static_cast<size_t>(x)] < 0) continue;  // nothing to stand behind here
-              const int below = y - foot[static_cast<size_t>(x)];
-              if (below > worst) worst = below, worstX = x;
-            }
+          for (int fx = 0; fx < kFrameW; ++fx) {
+            const int x = i - kFrameW / 2 + fx, fy = b.row[static_cast<size_t>(fx)];
+            if (x < 0 || x >= wall.width || fy < 0) continue;
+            if (foot[static_cast<size_t>(x)] < 0) continue;  // nothing to stand behind here
+            const int below = j - kFrameH / 2 + fy - foot[static_cast<size_t>(x)];
+            if (below > worst) worst = below, worstX = x;
+          }
           if (worst > 0) {
             ++failures;
-            ADD_FAILURE() << s.name << " frame " << n << " stopped at cell (" << i << ", " << j
-                          << ") behind " << piece.picture << " shows " << worst
+            ADD_FAILURE() << kSheets[k].name << " frame " << b.frame << " stopped at cell (" << i
+                          << ", " << j << ") behind " << piece.picture << " shows " << worst
                           << " rows below the foot of column " << worstX;
           }
         }
