@@ -3,7 +3,8 @@
 # catalogue at twice its size (the title at 60%) with its name right under
 # it, on a grey ground so the colour keys show. Each picture and its name
 # make one tile, and the tiles are laid out in rows of like pictures, so a
-# name always sits under its own picture. Needs ImageMagick's convert.
+# name always sits under its own picture. The same pictures give the same
+# file (no time stamps). Needs ImageMagick's convert.
 set -e
 cd "$(dirname "$0")/../.."
 dir=assets/pictures
@@ -40,5 +41,6 @@ while [ $i -le $row ]; do
   set -- "$@" "$tmp/row$i.png"
   i=$((i + 1))
 done
-convert "$@" -background "$grey" -gravity west -append +repage -depth 8 "$out"
+convert "$@" -background "$grey" -gravity west -append +repage -depth 8 -strip \
+  -define png:exclude-chunks=date,time "$out"
 echo "wrote $out"
