@@ -126,9 +126,9 @@ Figure Build(const Look& look, const Pose& pose) {
   if (look.hornedHelmet) {
     for (float s : {-1.f, 1.f}) {
       V3 root = f.headCentre + up({s * 3.6f, -0.4f, 1.6f});
-      V3 mid = root + up({s * 2.2f, 0.3f, 1.8f});
+      V3 mid = root + up({s * 2.5f, 0.3f, 1.0f});
       f.Capsule(kHorn, root, mid, 1.05f);
-      f.Capsule(kHorn, mid, mid + up({s * 0.6f, 0.6f, 2.2f}), 0.6f);
+      f.Capsule(kHorn, mid, mid + up({s * 0.9f, 0.6f, 1.5f}), 0.6f);
     }
   }
   // Arms: shoulder, elbow, hand.
@@ -155,10 +155,10 @@ Figure Build(const Look& look, const Pose& pose) {
       f.Capsule(kBelt, h - g * 2.2f, h + g * 1.4f, 0.9f);
       f.Capsule(kGold, h - g * 2.6f, h - g * 2.6f, 1.2f);
       f.Box(kGold, h + g * 2.0f, side, across, g, {2.6f, 0.5f, 0.45f}, 0.3f);
-      f.Box(kSteel, h + g * 8.8f, side, across, g, {0.75f, 0.22f, 6.4f}, 0.25f);
+      f.Box(kSteel, h + g * 8.0f, side, across, g, {0.75f, 0.22f, 5.6f}, 0.25f);
     } else {
-      f.Capsule(kWood, h - g * 2.8f, h + g * 10.5f, 0.85f);
-      f.Box(kSteel, h + g * 11.2f, across, side, g, {3.6f, 1.6f, 1.8f}, 0.6f);
+      f.Capsule(kWood, h - g * 2.8f, h + g * 9.5f, 0.85f);
+      f.Box(kSteel, h + g * 10.2f, across, side, g, {3.6f, 1.6f, 1.8f}, 0.6f);
     }
   }
   return f;
@@ -207,20 +207,58 @@ Rgb Base(Material m, const Look& look, V3 p, const Figure& f) {
 }
 
 constexpr float kElevation = 48;  // degrees the view looks down from the horizon
-constexpr float kScale = 1.06f;   // frame pixels per unit of the figure
+constexpr float kScale = 0.96f;   // frame pixels per unit of the figure
 }  // namespace
 
-void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& pose) {
+namespace {
+// The slanted view of one posed figure: which point of it, if any, each
+// quarter-pixel sample of the frame sees.
+struct View {
+  const Figure& fig;
+  float cphi, sphi;
+  V3 upAxis, view, localView;
+  // Where the point between the feet lands: high enough in the frame that a
+  // unit stopped right behind a wall keeps its boots above the wall's foot.
+  static constexpr float kFootX = 24, kFootY = 32;
+
+  View(const Figure& f, int column) : fig(f) {
+    const float e = Rad(kElevation), phi = Rad(column * 45.f);
+    cphi = std::cos(phi), sphi = std::sin(phi);
+    upAxis = {0, -std::sin(e), std::cos(e)}, view = {0, -std::cos(e), -std::sin(e)};
+    localView = ToLocal(view);
+  }
+  V3 ToLocal(V3 w) const { return {w.x * cphi + w.y * sphi, -w.x * sphi + w.y * cphi, w.z}; }
+  V3 ToWorld(V3 l) const { return {l.x * cphi - l.y * sphi, l.x * sphi + l.y * cphi, l.z}; }
+
+  bool Sees(int px, int py, int sub, V3* point, Material* m) const {
+    const float sx = (px + 0.25f + 0.5f * (sub & 1) - kFootX) / kScale;
+    const float sy = (py + 0.25f + 0.5f * (sub >> 1) - kFootY) / kScale;
+    const V3 origin = ToLocal(V3{sx, 0, 0} - upAxis * sy - view * 60.f);
+    float t = 0;
+    for (int step = 0; step < 90 && t < 120; ++step) {
+      const float d = fig.Distance(origin + localView * t, m);
+      if (d < 0.03f) {
+        *point = origin + localView * t;
+        return true;
+      }
+      t += std::max(d, 0.02f);
+    }
+    return false;
+  }
+  // A pixel belongs to the figure when at least two of its samples see it.
+  bool Covers(int px, int py) const {
+    int hits = 0;
+    V3 p;
+    Material m;
+    for (int sub = 0; sub < 4 && hits < 2; ++sub) hits += Sees(px, py, sub, &p, &m);
+    return hits >= 2;
+  }
+};
+
+Canvas Render(const Look& look, const Pose& pose) {
   const Figure fig = Build(look, pose);
-  const float e = Rad(kElevation);
-  const V3 upAxis{0, -std::sin(e), std::cos(e)}, view{0, -std::cos(e), -std::sin(e)};
-  const float phi = Rad(pose.column * 45.f);
-  const float cphi = std::cos(phi), sphi = std::sin(phi);
-  auto toLocal = [&](V3 w) { return V3{w.x * cphi + w.y * sphi, -w.x * sphi + w.y * cphi, w.z}; };
-  auto toWorld = [&](V3 l) { return V3{l.x * cphi - l.y * sphi, l.x * sphi + l.y * cphi, l.z}; };
+  const View v(fig, pose.column);
   const V3 light = Norm({-0.45f, 0.55f, 0.85f});
-  const V3 localView = toLocal(view);
-  const float footX = 24, footY = 43;  // where the point between the feet lands in the frame
 
   Canvas frame(kFrameW, kFrameH);
   for (int py = 0; py < kFrameH; ++py)
@@ -228,38 +266,25 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
       Rgb sum;
       int hits = 0;
       for (int sub = 0; sub < 4; ++sub) {
-        float sx = (px + 0.25f + 0.5f * (sub & 1) - footX) / kScale;
-        float sy = (py + 0.25f + 0.5f * (sub >> 1) - footY) / kScale;
-        V3 origin = toLocal(V3{sx, 0, 0} - upAxis * sy - view * 60.f);
-        float t = 0;
+        V3 p;
         Material m = kSkin;
-        bool hit = false;
-        for (int step = 0; step < 90 && t < 120; ++step) {
-          float d = fig.Distance(origin + localView * t, &m);
-          if (d < 0.03f) {
-            hit = true;
-            break;
-          }
-          t += std::max(d, 0.02f);
-        }
-        if (!hit) continue;
-        V3 p = origin + localView * t;
+        if (!v.Sees(px, py, sub, &p, &m)) continue;
+        ++hits;
         Material tmp;
         const float h = 0.05f;
         V3 n = Norm({fig.Distance(p + V3{h, 0, 0}, &tmp) - fig.Distance(p - V3{h, 0, 0}, &tmp),
                      fig.Distance(p + V3{0, h, 0}, &tmp) - fig.Distance(p - V3{0, h, 0}, &tmp),
                      fig.Distance(p + V3{0, 0, h}, &tmp) - fig.Distance(p - V3{0, 0, h}, &tmp)});
-        V3 nw = toWorld(n);
+        V3 nw = v.ToWorld(n);
         float diffuse = std::max(0.f, Dot(nw, light));
         Rgb c = Base(m, look, p, fig) * (0.38f + 0.72f * diffuse);
         if (m == kSteel || m == kGold ||
             (look.hornedHelmet && m == kSkin && p.z > fig.headCentre.z)) {
-          V3 half = Norm(light - view);
+          V3 half = Norm(light - v.view);
           float shine = std::pow(std::max(0.f, Dot(nw, half)), 18.f);
           c = c + Rgb{255, 255, 240} * (0.6f * shine);
         }
         sum = sum + c;
-        ++hits;
       }
       if (hits >= 2) frame.Set(px, py, sum * (1.f / hits));
     }
@@ -267,7 +292,7 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
     Canvas shade(kFrameW, kFrameH);
     for (int py = 0; py < kFrameH; ++py)
       for (int px = 0; px < kFrameW; ++px) {
-        float dx = (px + 0.5f - footX) / 7.5f, dy = (py + 0.5f - footY - 3) / 3.2f;
+        float dx = (px + 0.5f - View::kFootX) / 7.5f, dy = (py + 0.5f - View::kFootY - 3) / 3.2f;
         if (dx * dx + dy * dy <= 1 && !frame.Opaque(px, py)) shade.Set(px, py, {34, 52, 26});
       }
     frame.Paste(shade, 0, 0);
@@ -282,5 +307,24 @@ void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& 
       if (edge && px > 0 && py > 0 && px < kFrameW - 1 && py < kFrameH - 1)
         outlined.Set(px, py, {28, 24, 32});
     }
-  sheet.Paste(outlined, left, top);
+  return outlined;
+}
+}  // namespace
+
+void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& pose) {
+  sheet.Paste(Render(look, pose), left, top);
+}
+
+bool FigureFitsFrame(const Look& look, const Pose& pose, int lowestRow) {
+  // The figure two pixels in from every edge (one above the lowest row)
+  // leaves room for its outline and one clear pixel; anything reaching
+  // further out crosses this band.
+  const Figure fig = Build(look, pose);
+  const View v(fig, pose.column);
+  for (int py = 0; py < kFrameH; ++py)
+    for (int px = 0; px < kFrameW; ++px) {
+      const bool band = px < 2 || py < 2 || px >= kFrameW - 2 || py >= lowestRow;
+      if (band && v.Covers(px, py)) return false;
+    }
+  return true;
 }

@@ -32,3 +32,7 @@ constexpr int kFrameW = 48, kFrameH = 50;
 // Draws the figure with its outline into the frame whose top-left corner
 // is (left, top) of the canvas.
 void DrawFigure(Canvas& sheet, int left, int top, const Look& look, const Pose& pose);
+
+// Whether the outlined figure keeps a clear pixel between itself and every
+// edge of the frame, and its outline reaches no lower than `lowestRow`.
+bool FigureFitsFrame(const Look& look, const Pose& pose, int lowestRow = kFrameH - 2);
