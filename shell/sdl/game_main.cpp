@@ -20,6 +20,7 @@
 #include "shell/sdl/sdl_message_box.h"
 #include "shell/sdl/sdl_presenter.h"
 #include "shell/sdl/ttf_text_writer.h"
+#include "shell/sdl/x11_display_watch.h"
 #include "sound/sdl/sdl_audio_device.h"
 
 namespace {
@@ -178,9 +179,11 @@ int RunGame(const GameOptions& options) {
   try {
     TtfLibrary ttf;
     Screen screen(window.get());
+    WatchX11Display(window.get());  // the window as rendering has set it up
     const int status = RunForm(screen, window.get(), messages);
     Application.events = nullptr;
     Application.clock = nullptr;
+    if (GameWindowLost()) LeaveLostWindow();
     return status;
   } catch (const std::exception& e) {
     messages.ShowError(kTitle, e.what());
