@@ -110,11 +110,13 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
 
   int status = 0;
   try {
-    form->Show();
-    SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
-    messages.SetParent(window);
-    Application.Run();
+    if (!Application.Terminated()) {  // not closed while a message box was open
+      form->Show();
+      SDL_ShowWindow(window);
+      SDL_RaiseWindow(window);
+      messages.SetParent(window);
+      Application.Run();
+    }
   } catch (const std::exception& e) {
     messages.ShowError(kTitle, e.what());
     status = 1;

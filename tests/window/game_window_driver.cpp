@@ -1,5 +1,6 @@
 #include "tests/window/game_window_driver.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,8 +109,9 @@ void GameWindowTest::SetUp() {
 }
 
 void GameWindowTest::TearDown() {
-  if (child_ > 0) {  // still running: the test failed; leave no game behind
-    kill(child_, SIGKILL);
+  // Still running: the test failed; leave no game (and no box of its) behind.
+  if (!NothingLeftRunning()) kill(-group_, SIGKILL);
+  if (child_ > 0) {
     waitpid(child_, nullptr, 0);
     child_ = -1;
   }
@@ -142,17 +144,20 @@ void GameWindowTest::StartGame() {
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(REVERISCAPE_BINARY), nullptr};
 
+  const char* dir = workDir_.c_str();
   child_ = fork();
   ASSERT_GE(child_, 0);
   if (child_ == 0) {
-    if (chdir(REVERISCAPE_BUILD_DIR) != 0) _exit(126);
+    setpgid(0, 0);
+    if (chdir(dir) != 0) _exit(126);
     execve(REVERISCAPE_BINARY, argv, envp.data());
     _exit(127);
   }
+  setpgid(child_, child_);  // whichever of the two runs first
+  group_ = child_;
 }
 
-void GameWindowTest::StartGameAndWaitForFrames() {
-  ParkPointer();
+void GameWindowTest::StartGameAndWaitForWindow() {
   StartGame();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitFor(15s, [&] {
@@ -161,6 +166,17 @@ void GameWindowTest::StartGameAndWaitForFrames() {
     return static_cast<bool>(ids >> window_);
   })) << "no window named \"reveriscape\" appeared";
   ASSERT_TRUE(Running()) << "the game ended at start-up, wait status " << exitStatus_;
+}
+
+void GameWindowTest::SendSignal(int signal) { ASSERT_EQ(kill(child_, signal), 0); }
+
+bool GameWindowTest::NothingLeftRunning() const {
+  return group_ <= 0 || (kill(-group_, 0) != 0 && errno == ESRCH);
+}
+
+void GameWindowTest::StartGameAndWaitForFrames() {
+  ParkPointer();
+  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForWindow());
 
   // The first frames: "FPS: " written in white at the picture's top-left,
   // just below the menu strip.

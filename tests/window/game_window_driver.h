@@ -70,6 +70,17 @@ class GameWindowTest : public ::testing::Test {
   // its window, gives it the keyboard and waits for the first frames (the
   // overlay's white text below the menu strip). Fails the test otherwise.
   void StartGameAndWaitForFrames();
+  // Starts the game and waits only for a window of its name (the game's, or
+  // a message box's), without focusing it.
+  void StartGameAndWaitForWindow();
+  // Where the next game starts; the build directory unless set.
+  void SetWorkDir(const std::string& dir) { workDir_ = dir; }
+  void SendSignal(int signal);
+  // The X window id found by the last start.
+  const std::string& WindowId() const { return window_; }
+  // The game runs in a process group of its own; true once no process of it
+  // (a message box's included) is left.
+  bool NothingLeftRunning() const;
 
   bool Running();
   bool TakeScreenshot(Screenshot& shot);
@@ -92,7 +103,9 @@ class GameWindowTest : public ::testing::Test {
   void FocusWindow();
 
   pid_t child_ = -1;
+  pid_t group_ = -1;
   int exitStatus_ = -1;
+  std::string workDir_ = REVERISCAPE_BUILD_DIR;
   std::string window_;
   std::string shotPath_;
   Letterbox box_{1, 1};
