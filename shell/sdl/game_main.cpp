@@ -138,19 +138,33 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
 // With no Wayland session to be found, probing for one only makes the
 // Wayland library print a line of its own before ours; the screens that can
 // still exist then are an X server and the console's own display.
-void SkipImpossibleWayland() {
+bool SkipImpossibleWayland() {
   if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY") ||
       SDL_getenv("XDG_RUNTIME_DIR"))
-    return;
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    return false;
+  return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+}
+
+// What could not be had: SDL's reason and the driver named, or where only
+// X and the console were tried, the X display asked for.
+std::string WhyNoDisplay(bool onlyXOrConsole) {
+  const std::string reason = SDL_GetError();
+  if (const char* driver = SDL_getenv("SDL_VIDEODRIVER"))
+    return reason + " (SDL_VIDEODRIVER is \"" + driver + "\")";
+  const char* display = SDL_getenv("DISPLAY");
+  if (onlyXOrConsole)
+    return display ? std::string("no X server answers at DISPLAY \"") + display + "\""
+                   : "no X display to show the game on (DISPLAY is not set)";
+  return reason + (display ? std::string(" (DISPLAY is \"") + display + "\")"
+                           : std::string(" (DISPLAY is not set)"));
 }
 
 int RunGame(const GameOptions& options) {
   (void)options;  // the window and demo options are read as they come in
-  SkipImpossibleWayland();
+  const bool onlyXOrConsole = SkipImpossibleWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "%s: cannot open a display: %s%s\n", kTitle, SDL_GetError(),
-                 SDL_getenv("DISPLAY") ? "" : " (DISPLAY is not set)");
+    std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
+                 WhyNoDisplay(onlyXOrConsole).c_str());
     return 1;
   }
   SdlSession session;

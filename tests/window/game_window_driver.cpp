@@ -1,6 +1,7 @@
 #include "tests/window/game_window_driver.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,13 +127,19 @@ void GameWindowTest::StartGame() {
   // only changes directory and execs.
   std::vector<std::string> env;
   std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+  auto setHere = [&](const std::string& variable) {
+    return std::any_of(extraEnv_.begin(), extraEnv_.end(), [&](const std::string& extra) {
+      return variable.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+    });
+  };
   for (char** e = environ; *e; ++e) {
     if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0)
       asan = std::string(*e) + ":detect_leaks=0";
-    else
+    else if (!setHere(*e))
       env.emplace_back(*e);
   }
   env.push_back(asan);
+  env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
 #if defined(__SANITIZE_THREAD__)
   // The software GL driver's own worker threads are beyond the thread
   // checker's sight; their reports are not the game's.
@@ -145,11 +152,18 @@ void GameWindowTest::StartGame() {
   char* argv[] = {const_cast<char*>(REVERISCAPE_BINARY), nullptr};
 
   const char* dir = workDir_.c_str();
+  const bool removeDir = removeWorkDir_;
+  const char* errorFile = errorFile_.empty() ? nullptr : errorFile_.c_str();
   child_ = fork();
   ASSERT_GE(child_, 0);
   if (child_ == 0) {
     setpgid(0, 0);
+    if (errorFile) {
+      const int fd = open(errorFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd >= 0) dup2(fd, STDERR_FILENO);
+    }
     if (chdir(dir) != 0) _exit(126);
+    if (removeDir && rmdir(dir) != 0) _exit(126);
     execve(REVERISCAPE_BINARY, argv, envp.data());
     _exit(127);
   }
