@@ -59,12 +59,18 @@ std::vector<std::string> EnvironmentWith(const std::string& display) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string s = *e;
-    if (s.rfind("DISPLAY=", 0) != 0 && s.rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(s);
+    if (s.rfind("DISPLAY=", 0) != 0 && s.rfind("ASAN_OPTIONS=", 0) != 0 &&
+        s.rfind("TSAN_OPTIONS=", 0) != 0)
+      env.push_back(s);
   }
   env.push_back("DISPLAY=" + display);
   // The window system's libraries leave blocks behind at a lost display; the
   // game's own memory is checked elsewhere.
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
+#if defined(__SANITIZE_THREAD__)
+  env.push_back("TSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR
+                "/tests/window/gl_driver.tsan.supp");
+#endif
   return env;
 }
 
