@@ -67,16 +67,27 @@ CloseRequestWatch::CloseRequestWatch() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, &previousInt_);
   sigaction(SIGTERM, &action, &previousTerm_);
-  watcher_ = std::thread([this] { Watch(); });
+  // The calling thread is about to block in the box's wait, where a handler
+  // might not run until the wait ends; the signals go to another thread.
+  sigset_t closeSignals;
+  sigemptyset(&closeSignals);
+  sigaddset(&closeSignals, SIGINT);
+  sigaddset(&closeSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &closeSignals, &previousMask_);
+  watcher_ = std::thread([this, closeSignals] {
+    pthread_sigmask(SIG_UNBLOCK, &closeSignals, nullptr);
+    Watch();
+  });
 }
 
 CloseRequestWatch::~CloseRequestWatch() {
   if (pipe_[1] < 0) return;
+  (void)!write(pipe_[1], &kDone, 1);
+  watcher_.join();
   sigaction(SIGINT, &previousInt_, nullptr);
   sigaction(SIGTERM, &previousTerm_, nullptr);
   signalPipe = -1;
-  (void)!write(pipe_[1], &kDone, 1);
-  watcher_.join();
+  pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
   close(pipe_[0]);
   close(pipe_[1]);
 }

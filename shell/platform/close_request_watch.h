@@ -24,6 +24,7 @@ class CloseRequestWatch {
   int pipe_[2] = {-1, -1};
   struct sigaction previousInt_ {};
   struct sigaction previousTerm_ {};
+  sigset_t previousMask_{};
   std::atomic<bool> requested_{false};
   std::thread watcher_;
 };
