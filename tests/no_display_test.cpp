@@ -13,10 +13,11 @@
 TEST(NoDisplay, OneLineOnStandardErrorAndAFailureStatus) {
   const auto err = std::filesystem::temp_directory_path() /
                    ("reveriscape-nodisplay-" + std::to_string(::getpid()) + ".txt");
-  const std::string command =
-      "cd '" REVERISCAPE_BUILD_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "
-      "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" REVERISCAPE_BINARY "' 2>'" +
-      err.string() + "' </dev/null";
+  const std::string command = "cd '" REVERISCAPE_BUILD_DIR
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "
+                              "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" REVERISCAPE_BINARY
+                              "' 2>'" +
+                              err.string() + "' </dev/null";
   const int status = std::system(command.c_str());
   std::ifstream in(err);
   std::stringstream text;
@@ -28,3 +29,44 @@ TEST(NoDisplay, OneLineOnStandardErrorAndAFailureStatus) {
   EXPECT_EQ(out.rfind("reveriscape: cannot open a display: ", 0), 0u) << out;
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
 }
+
+// A display that is named but cannot be had: the same one line, naming what
+// was asked for, and the failure status.
+struct UnreachableDisplay {
+  const char* name;
+  const char* environment;  // for env(1), after DISPLAY and the driver are cleared
+  const char* named;        // what the line must name
+};
+void PrintTo(const UnreachableDisplay& c, std::ostream* os) { *os << c.name; }
+
+class NoDisplayFor : public ::testing::TestWithParam<UnreachableDisplay> {};
+
+TEST_P(NoDisplayFor, OneLineNamingWhatWasAskedFor) {
+  const auto err =
+      std::filesystem::temp_directory_path() /
+      ("reveriscape-nodisplay-" + std::to_string(::getpid()) + "-" + GetParam().name + ".txt");
+  const std::string command =
+      std::string("cd '" REVERISCAPE_BUILD_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY ") +
+      "-u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
+      GetParam().environment + " '" REVERISCAPE_BINARY "' 2>'" + err.string() + "' </dev/null";
+  const int status = std::system(command.c_str());
+  std::ifstream in(err);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(err);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string out = text.str();
+  EXPECT_EQ(out.rfind("reveriscape: cannot open a display: ", 0), 0u) << out;
+  EXPECT_NE(out.find(GetParam().named), std::string::npos) << out;
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , NoDisplayFor,
+    ::testing::Values(
+        // No X server listens on so high a number.
+        UnreachableDisplay{"NoServerAtDisplay", "DISPLAY=:65000", "DISPLAY \":65000\""},
+        UnreachableDisplay{"UnknownVideoDriver", "SDL_VIDEODRIVER=no-such-driver",
+                           "SDL_VIDEODRIVER is \"no-such-driver\""}),
+    [](const auto& info) { return std::string(info.param.name); });

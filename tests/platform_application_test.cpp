@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -158,4 +159,108 @@ TEST_F(LoopFixture, AHandOverWakesTheBlockedLoopAndIsServedWhileInactive) {
   EXPECT_TRUE(seenByRequester);
   EXPECT_TRUE(lags.empty());
   for (int w : events.waits) EXPECT_EQ(w, -1);
+}
+
+namespace {
+// The AI thread's pattern without its pause: the next request follows the
+// last one as soon as the test lets it (each wait of the loop does), so
+// every frame gap could hold several.
+class GatedRequester {
+ public:
+  GatedRequester(TApplication& app, int count, std::function<void()> turn)
+      : thread_([this, &app, count, turn] {
+          try {
+            for (int i = 0; i < count; ++i) {
+              {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [this] { return released_ > 0 || stop_; });
+                if (stop_) return;
+                --released_;
+              }
+              app.HandOver.Synchronize(turn);
+            }
+          } catch (const HandOverClosed&) {
+          }
+        }) {}
+  ~GatedRequester() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  // Lets the next request go and waits (in real time) until it is queued.
+  bool ReleaseNextAndWait(TApplication& app) {
+    {
+      std::lock_guard lock(mutex_);
+      ++released_;
+    }
+    cv_.notify_all();
+    for (int i = 0; i < 5000; ++i) {
+      if (app.HandOver.PendingCount() > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  int released_ = 0;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts once the gate exists
+};
+}  // namespace
+
+TEST_F(LoopFixture, WhileFramesRunAtMostOneHandOverIsServedBetweenTwoFrames) {
+  constexpr int kTurns = 8;
+  std::vector<size_t> framesBeforeTurn;  // main thread only
+  {
+    GatedRequester requester(app, kTurns, [&] { framesBeforeTurn.push_back(lags.size()); });
+    // A request comes in while a frame draws and another while the loop
+    // waits for the next frame.
+    app.onTimer = [&](int32_t lag) {
+      lags.push_back(lag);
+      ASSERT_TRUE(requester.ReleaseNextAndWait(app));
+    };
+    events.onWait = [&](int ms) {
+      ASSERT_TRUE(requester.ReleaseNextAndWait(app));
+      if (ms > 0) clock.now += static_cast<uint32_t>(ms);
+    };
+    ASSERT_TRUE(requester.ReleaseNextAndWait(app));
+    for (int pass = 0; pass < 200 && framesBeforeTurn.size() < kTurns; ++pass) app.RunOnce();
+    app.HandOver.Close();  // frees the requester if the loop fell short
+  }
+  app.HandOver.Reopen();
+  ASSERT_EQ(framesBeforeTurn.size(), static_cast<size_t>(kTurns));
+  for (size_t i = 1; i < framesBeforeTurn.size(); ++i)
+    EXPECT_GT(framesBeforeTurn[i], framesBeforeTurn[i - 1])
+        << "two turns after frame " << framesBeforeTurn[i];
+}
+
+TEST_F(LoopFixture, ATurnHeldBackForTheNextFrameIsServedWhenTheWindowGoesInactive) {
+  constexpr int kTurns = 6;
+  int turns = 0;
+  {
+    GatedRequester requester(app, kTurns, [&] { ++turns; });
+    events.onWait = [&](int ms) {
+      if (ms > 0) {
+        ASSERT_TRUE(requester.ReleaseNextAndWait(app));
+        clock.now += 1;  // the next frame is not yet due: the turn waits for it
+        events.focused = false;
+        return;
+      }
+      // The loop goes to sleep until the next wake-up; a turn still waiting
+      // now would never be served.
+      EXPECT_EQ(app.HandOver.PendingCount(), 0u);
+      ASSERT_TRUE(requester.ReleaseNextAndWait(app));
+    };
+    ASSERT_TRUE(requester.ReleaseNextAndWait(app));
+    for (int pass = 0; pass < 100 && turns < kTurns; ++pass) app.RunOnce();
+    app.HandOver.Close();
+  }
+  app.HandOver.Reopen();
+  EXPECT_EQ(turns, kTurns);
+  EXPECT_EQ(lags.size(), 1u);  // the one frame before the window went
 }

@@ -4,9 +4,9 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb openbox xdotool imagemagick x11-utils x11-xkb-utils
+  packages+=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils
     desktop-file-utils appstream file)
 fi
 missing=()

@@ -1,15 +1,32 @@
 #include "shell/platform/application.h"
 
-TApplication Application;
+namespace {
+union ApplicationStorage {
+  ApplicationStorage() : application() {}
+  ~ApplicationStorage() {}  // the exit handlers leave the application alone
+  TApplication application;
+};
+ApplicationStorage storage;
+}  // namespace
+
+TApplication& Application = storage.application;
 
 void TApplication::Run() {
   if (events) HandOver.SetWakeUp([ev = events] { ev->PostWakeUp(); });
   while (!terminated_) RunOnce();
 }
 
+void TApplication::ServeHandOvers() {
+  if (!wasActive_ || !timer) {
+    HandOver.ServePending();
+    return;
+  }
+  if (!servedInGap_) servedInGap_ = HandOver.Serve(1) > 0;
+}
+
 void TApplication::RunOnce() {
   events->PumpEvents();
-  HandOver.ServePending();
+  ServeHandOvers();
   if (terminated_) return;
 
   const bool active = events->HasFocus();
@@ -20,7 +37,9 @@ void TApplication::RunOnce() {
   wasActive_ = active;
   if (!active || !timer) {
     // No frames while inactive, and no spinning either: sleep until the
-    // window system or a hand-over wakes us.
+    // window system or a hand-over wakes us. A routine held back for the
+    // next frame gap is served first, as no frame will come for it.
+    HandOver.ServePending();
     events->WaitEvents(-1);
     HandOver.ServePending();
     return;
@@ -28,10 +47,11 @@ void TApplication::RunOnce() {
   const uint32_t now = clock->NowMs();
   if (!timer->FrameDue(now)) {
     events->WaitEvents(static_cast<int>(timer->MsUntilFrameDue(now)));
-    HandOver.ServePending();
+    ServeHandOvers();
     return;
   }
   const int32_t lag = timer->Tick(now);
   if (onTimer) onTimer(lag);
-  HandOver.ServePending();
+  servedInGap_ = false;  // a new gap begins
+  ServeHandOvers();
 }

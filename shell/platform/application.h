@@ -2,7 +2,9 @@
 // The message loop with idle processing: it runs a frame whenever the
 // window is active and the frame is due, serves hand-overs between frames
 // and whenever it wakes, and blocks (never spins) while inactive or while
-// waiting for the next frame.
+// waiting for the next frame. While frames run, at most one hand-over is
+// served between two frames, so the enemy never takes two turns in one
+// frame gap; while inactive, every waiting one is served as it comes.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -36,9 +38,15 @@ class TApplication {
   bool Terminated() const { return terminated_; }
 
  private:
+  // Serves what the loop may serve now: everything while no frames run,
+  // otherwise one routine per frame gap.
+  void ServeHandOvers();
+
   std::atomic<bool> terminated_{false};
   bool wasActive_ = false;
+  bool servedInGap_ = false;
 };
 
-// The process's application object.
-extern TApplication Application;
+// The process's application object. It is never destroyed: a thread that
+// still waits on its hand-over when the process ends must find it intact.
+extern TApplication& Application;

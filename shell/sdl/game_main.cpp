@@ -21,6 +21,7 @@
 #include "shell/sdl/sdl_presenter.h"
 #include "shell/sdl/ttf_text_writer.h"
 #include "shell/sdl/window_icon.h"
+#include "shell/sdl/x11_display_watch.h"
 #include "sound/sdl/sdl_audio_device.h"
 
 namespace {
@@ -110,11 +111,13 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
 
   int status = 0;
   try {
-    form->Show();
-    SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
-    messages.SetParent(window);
-    Application.Run();
+    if (!Application.Terminated()) {  // not closed while a message box was open
+      form->Show();
+      SDL_ShowWindow(window);
+      SDL_RaiseWindow(window);
+      messages.SetParent(window);
+      Application.Run();
+    }
   } catch (const std::exception& e) {
     messages.ShowError(kTitle, e.what());
     status = 1;
@@ -136,19 +139,33 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
 // With no Wayland session to be found, probing for one only makes the
 // Wayland library print a line of its own before ours; the screens that can
 // still exist then are an X server and the console's own display.
-void SkipImpossibleWayland() {
+bool SkipImpossibleWayland() {
   if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY") ||
       SDL_getenv("XDG_RUNTIME_DIR"))
-    return;
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    return false;
+  return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+}
+
+// What could not be had: SDL's reason and the driver named, or where only
+// X and the console were tried, the X display asked for.
+std::string WhyNoDisplay(bool onlyXOrConsole) {
+  const std::string reason = SDL_GetError();
+  if (const char* driver = SDL_getenv("SDL_VIDEODRIVER"))
+    return reason + " (SDL_VIDEODRIVER is \"" + driver + "\")";
+  const char* display = SDL_getenv("DISPLAY");
+  if (onlyXOrConsole)
+    return display ? std::string("no X server answers at DISPLAY \"") + display + "\""
+                   : "no X display to show the game on (DISPLAY is not set)";
+  return reason + (display ? std::string(" (DISPLAY is \"") + display + "\")"
+                           : std::string(" (DISPLAY is not set)"));
 }
 
 int RunGame(const GameOptions& options) {
   (void)options;  // the window and demo options are read as they come in
-  SkipImpossibleWayland();
+  const bool onlyXOrConsole = SkipImpossibleWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "%s: cannot open a display: %s%s\n", kTitle, SDL_GetError(),
-                 SDL_getenv("DISPLAY") ? "" : " (DISPLAY is not set)");
+    std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
+                 WhyNoDisplay(onlyXOrConsole).c_str());
     return 1;
   }
   SdlSession session;
@@ -180,9 +197,11 @@ int RunGame(const GameOptions& options) {
   try {
     TtfLibrary ttf;
     Screen screen(window.get());
+    WatchX11Display(window.get());  // the window as rendering has set it up
     const int status = RunForm(screen, window.get(), messages);
     Application.events = nullptr;
     Application.clock = nullptr;
+    if (GameWindowLost()) LeaveLostWindow();
     return status;
   } catch (const std::exception& e) {
     messages.ShowError(kTitle, e.what());

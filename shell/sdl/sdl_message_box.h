@@ -1,6 +1,8 @@
 #pragma once
 // Start-up failures the player must read: a modal message box, and the same
 // line on standard error for whoever started the game from a terminal.
+// Closing the box through the window manager, SIGINT or SIGTERM while it is
+// open are close requests: the box goes and the application terminates.
 #include <SDL.h>
 
 #include "shell/platform/platform_services.h"

@@ -1,5 +1,7 @@
 #include "tests/window/game_window_driver.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,8 +120,9 @@ void GameWindowTest::SetUp() {
 }
 
 void GameWindowTest::TearDown() {
-  if (child_ > 0) {  // still running: the test failed; leave no game behind
-    kill(child_, SIGKILL);
+  // Still running: the test failed; leave no game (and no box of its) behind.
+  if (!NothingLeftRunning()) kill(-group_, SIGKILL);
+  if (child_ > 0) {
     waitpid(child_, nullptr, 0);
     child_ = -1;
   }
@@ -134,13 +137,19 @@ void GameWindowTest::StartGame() {
   // only changes directory and execs.
   std::vector<std::string> env;
   std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+  auto setHere = [&](const std::string& variable) {
+    return std::any_of(extraEnv_.begin(), extraEnv_.end(), [&](const std::string& extra) {
+      return variable.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+    });
+  };
   for (char** e = environ; *e; ++e) {
     if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0)
       asan = std::string(*e) + ":detect_leaks=0";
-    else
+    else if (!setHere(*e))
       env.emplace_back(*e);
   }
   env.push_back(asan);
+  env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
 #if defined(__SANITIZE_THREAD__)
   // The software GL driver's own worker threads are beyond the thread
   // checker's sight; their reports are not the game's.
@@ -152,17 +161,27 @@ void GameWindowTest::StartGame() {
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(REVERISCAPE_BINARY), nullptr};
 
+  const char* dir = workDir_.c_str();
+  const bool removeDir = removeWorkDir_;
+  const char* errorFile = errorFile_.empty() ? nullptr : errorFile_.c_str();
   child_ = fork();
   ASSERT_GE(child_, 0);
   if (child_ == 0) {
-    if (chdir(REVERISCAPE_BUILD_DIR) != 0) _exit(126);
+    setpgid(0, 0);
+    if (errorFile) {
+      const int fd = open(errorFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd >= 0) dup2(fd, STDERR_FILENO);
+    }
+    if (chdir(dir) != 0) _exit(126);
+    if (removeDir && rmdir(dir) != 0) _exit(126);
     execve(REVERISCAPE_BINARY, argv, envp.data());
     _exit(127);
   }
+  setpgid(child_, child_);  // whichever of the two runs first
+  group_ = child_;
 }
 
-void GameWindowTest::StartGameAndWaitForFrames() {
-  ParkPointer();
+void GameWindowTest::StartGameAndWaitForWindow() {
   StartGame();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitFor(15s, [&] {
@@ -171,6 +190,17 @@ void GameWindowTest::StartGameAndWaitForFrames() {
     return static_cast<bool>(ids >> window_);
   })) << "no window named \"reveriscape\" appeared";
   ASSERT_TRUE(Running()) << "the game ended at start-up, wait status " << exitStatus_;
+}
+
+void GameWindowTest::SendSignal(int signal) { ASSERT_EQ(kill(child_, signal), 0); }
+
+bool GameWindowTest::NothingLeftRunning() const {
+  return group_ <= 0 || (kill(-group_, 0) != 0 && errno == ESRCH);
+}
+
+void GameWindowTest::StartGameAndWaitForFrames() {
+  ParkPointer();
+  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForWindow());
 
   // The first frames: "FPS: " written in white at the picture's top-left,
   // just below the menu strip.

@@ -75,6 +75,26 @@ class GameWindowTest : public ::testing::Test {
   // its window, gives it the keyboard and waits for the first frames (the
   // overlay's white text below the menu strip). Fails the test otherwise.
   void StartGameAndWaitForFrames();
+  // Starts the game and waits only for a window of its name (the game's, or
+  // a message box's), without focusing it.
+  void StartGameAndWaitForWindow();
+  // Where the next game starts; the build directory unless set. With
+  // `removeAtStart` the game's process removes that directory before the
+  // game starts, so it runs in a directory that no longer exists.
+  void SetWorkDir(const std::string& dir, bool removeAtStart = false) {
+    workDir_ = dir;
+    removeWorkDir_ = removeAtStart;
+  }
+  // A variable ("NAME=value") for the next game's environment.
+  void AddEnv(const std::string& variable) { extraEnv_.push_back(variable); }
+  // Sends the next game's standard error to this file.
+  void SetErrorFile(const std::string& path) { errorFile_ = path; }
+  void SendSignal(int signal);
+  // The X window id found by the last start.
+  const std::string& WindowId() const { return window_; }
+  // The game runs in a process group of its own; true once no process of it
+  // (a message box's included) is left.
+  bool NothingLeftRunning() const;
 
   bool Running();
   // The X window id of the game's window, as xdotool and xprop take it.
@@ -102,7 +122,12 @@ class GameWindowTest : public ::testing::Test {
   void FocusWindow();
 
   pid_t child_ = -1;
+  pid_t group_ = -1;
   int exitStatus_ = -1;
+  std::string workDir_ = REVERISCAPE_BUILD_DIR;
+  bool removeWorkDir_ = false;
+  std::vector<std::string> extraEnv_;
+  std::string errorFile_;
   std::string window_;
   std::string shotPath_;
   Letterbox box_{1, 1};

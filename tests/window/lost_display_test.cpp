@@ -1,0 +1,177 @@
+// The X server going away, or another program destroying the game's
+// window, while the game runs: the game ends by itself within moments, says
+// so in one line and ends with a failure status; it neither hangs nor
+// crashes. Each case runs on a private X server that the test then breaks.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/window/game_window_driver.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+enum class Loss { ServerTerminated, ServerKilled, WindowDestroyed };
+
+struct LossCase {
+  const char* name;
+  Loss loss;
+};
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
+
+// Starts a process in a process group of its own, standard error to a file.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& dir, const std::string& errPath) {
+  std::vector<char*> argv, envp;
+  std::vector<std::string> a = args, e = env;
+  for (auto& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (auto& s : e) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err >= 0) dup2(err, STDERR_FILENO);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  if (pid > 0) setpgid(pid, pid);
+  return pid;
+}
+
+std::vector<std::string> EnvironmentWith(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string s = *e;
+    if (s.rfind("DISPLAY=", 0) != 0 && s.rfind("ASAN_OPTIONS=", 0) != 0 &&
+        s.rfind("TSAN_OPTIONS=", 0) != 0)
+      env.push_back(s);
+  }
+  env.push_back("DISPLAY=" + display);
+  // The window system's libraries leave blocks behind at a lost display; the
+  // game's own memory is checked elsewhere.
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+#if defined(__SANITIZE_THREAD__)
+  env.push_back("TSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR
+                "/tests/window/gl_driver.tsan.supp");
+#endif
+  return env;
+}
+
+class LostDisplay : public ::testing::TestWithParam<LossCase> {
+ protected:
+  void SetUp() override {
+    if (!Shell("command -v Xvfb >/dev/null && command -v xdotool >/dev/null"))
+      GTEST_SKIP() << "Xvfb and xdotool are needed";
+    const std::string tag = std::to_string(getpid());
+    gameErr_ = ::testing::TempDir() + "reveriscape_lost_" + tag + ".txt";
+    // Xvfb picks a free display itself and writes its number once it is ready.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      setpgid(0, 0);
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    server_ = pid;
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = ":" + number;
+  }
+
+  void TearDown() override {
+    for (pid_t* p : {&game_, &server_})
+      if (*p > 0) {
+        kill(-*p, SIGKILL);
+        waitpid(*p, nullptr, 0);
+        *p = -1;
+      }
+    std::remove(gameErr_.c_str());
+  }
+
+  std::string X(const std::string& command) { return "DISPLAY=" + display_ + " " + command; }
+
+  // Waits for the process to end; its wait status, or -1 if it did not.
+  int WaitForEnd(pid_t& pid, std::chrono::milliseconds limit) {
+    int status = -1;
+    const bool ended = WaitFor(limit, [&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) return -1;
+    pid = -1;
+    return status;
+  }
+
+  std::string display_;
+  pid_t server_ = -1;
+  pid_t game_ = -1;
+  std::string gameErr_;
+};
+
+TEST_P(LostDisplay, TheGameEndsWithOneLineAndAFailureStatus) {
+  game_ = Spawn({REVERISCAPE_BINARY}, EnvironmentWith(display_), REVERISCAPE_BUILD_DIR, gameErr_);
+  ASSERT_GT(game_, 0);
+  std::string window;
+  ASSERT_TRUE(WaitFor(15s, [&] {
+    std::istringstream ids(
+        Output(X("xdotool search --onlyvisible --name '^reveriscape$' 2>/dev/null")));
+    return static_cast<bool>(ids >> window);
+  })) << "no game window appeared";
+  // With the keyboard, frames run and the enemy's turns keep waking the loop.
+  Shell(X("timeout 2 xdotool windowfocus --sync " + window + " 2>/dev/null"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_EQ(waitpid(game_, nullptr, WNOHANG), 0) << "the game ended before the display went";
+
+  switch (GetParam().loss) {
+    case Loss::ServerTerminated:
+      ASSERT_EQ(kill(server_, SIGTERM), 0);
+      break;
+    case Loss::ServerKilled:
+      ASSERT_EQ(kill(server_, SIGKILL), 0);
+      break;
+    case Loss::WindowDestroyed:
+      Shell(X("xdotool windowclose " + window + " 2>/dev/null"));
+      break;
+  }
+  const int status = WaitForEnd(game_, 10s);
+  ASSERT_NE(status, -1) << "the game hangs after losing its display";
+  ASSERT_TRUE(WIFEXITED(status)) << "the game crashed: wait status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+
+  std::ifstream err(gameErr_);
+  std::vector<std::string> ours;  // the audio library may add lines of its own
+  for (std::string line; std::getline(err, line);)
+    if (line.rfind("reveriscape:", 0) == 0) ours.push_back(line);
+  ASSERT_EQ(ours.size(), 1u) << "lines: " << ::testing::PrintToString(ours);
+  EXPECT_EQ(ours[0].rfind("reveriscape: lost the display", 0), 0u) << ours[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(, LostDisplay,
+                         ::testing::Values(LossCase{"ServerTerminated", Loss::ServerTerminated},
+                                           LossCase{"ServerKilled", Loss::ServerKilled},
+                                           LossCase{"WindowDestroyed", Loss::WindowDestroyed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
