@@ -109,10 +109,14 @@ void TForm1::DXTimer1Timer(int32_t lagCount) {
   if (DXInput1.State(InputQuit)) Close();
   DXSpriteEngine1.MoveAll(lagCount);
   DXSpriteEngine1.RemoveDead();
+  ComposeFrame();
+  DXDraw1.Flip();
+}
+
+void TForm1::ComposeFrame() {
   DXDraw1.Surface.Fill(0);
   DXSpriteEngine1.DrawAll();
   DrawOverlay();
-  DXDraw1.Flip();
 }
 
 void TForm1::DrawOverlay() {
