@@ -62,6 +62,7 @@ void PictureItem::Prepare() {
   const int frames = FrameCount();
   frameRuns_.assign(frames, {});
   frameRowStart_.assign(frames, {});
+  frameOpaque_.assign(frames, 0);
   for (int f = 0; f < frames; ++f) {
     const int left = (f % cols) * fw, top = (f / cols) * fh;
     auto& runs = frameRuns_[f];
@@ -79,6 +80,11 @@ void PictureItem::Prepare() {
       }
     }
     starts.push_back(static_cast<uint32_t>(runs.size()));
+    // Opaque: one run per row, each the whole frame width.
+    frameOpaque_[f] = runs.size() == static_cast<size_t>(fh) &&
+                      std::all_of(runs.begin(), runs.end(), [fw](const Run& r) {
+                        return r.start == 0 && r.length == fw;
+                      });
   }
   ready_ = true;
 }

@@ -114,8 +114,7 @@ void TForm1::DXTimer1Timer(int32_t lagCount) {
 }
 
 void TForm1::ComposeFrame() {
-  DXDraw1.Surface.Fill(0);
-  DXSpriteEngine1.DrawAll();
+  DXSpriteEngine1.ClearAndDrawAll(0);
   DrawOverlay();
 }
 
