@@ -82,9 +82,8 @@ void PictureItem::Prepare() {
     starts.push_back(static_cast<uint32_t>(runs.size()));
     // Opaque: one run per row, each the whole frame width.
     frameOpaque_[f] = runs.size() == static_cast<size_t>(fh) &&
-                      std::all_of(runs.begin(), runs.end(), [fw](const Run& r) {
-                        return r.start == 0 && r.length == fw;
-                      });
+                      std::all_of(runs.begin(), runs.end(),
+                                  [fw](const Run& r) { return r.start == 0 && r.length == fw; });
   }
   ready_ = true;
 }

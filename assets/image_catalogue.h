@@ -67,7 +67,8 @@ class PictureItem {
   bool FrameOpaque(int n) const { return ready_ && n >= 0 && n < FrameCount() && frameOpaque_[n]; }
   const uint16_t* FrameRow(int n, int fy) const {
     const int cols = Columns();
-    return pixels565_.data() + static_cast<size_t>((n / cols) * FrameHeight() + fy) * picture_.width +
+    return pixels565_.data() +
+           static_cast<size_t>((n / cols) * FrameHeight() + fy) * picture_.width +
            static_cast<size_t>(n % cols) * FrameWidth();
   }
 

@@ -43,8 +43,7 @@ int CallsPerBatch(const std::function<void()>& f) {
 
 // Median time of one call of each function, the batches of all taken in
 // turn so that drift of the machine touches every figure alike.
-std::vector<double> MeasureTogether(const std::vector<std::function<void()>>& fs,
-                                    int rounds = 21) {
+std::vector<double> MeasureTogether(const std::vector<std::function<void()>>& fs, int rounds = 21) {
   std::vector<int> calls;
   for (const auto& f : fs) calls.push_back(CallsPerBatch(f));
   std::vector<std::vector<double>> samples(fs.size());
@@ -161,15 +160,29 @@ void StartView() {
   for (int y = 0; y < kSurfaceHeight; ++y)
     for (int x = 0; x < kSurfaceWidth; ++x) differing += game.Surface().At(x, y) != sdl.Row(y)[x];
 
+  TSprite* ground = nullptr;
+  for (TSprite* s : game.Engine().DrawList())
+    if (dynamic_cast<TBackgroundSprite*>(s)) ground = s;
   const auto t = MeasureTogether({[&] { game.Compose(); }, [&] { bound.Run(scratch); },
-                                  [&] { sdl.Compose(game.Engine(), lines); }});
+                                  [&] { sdl.Compose(game.Engine(), lines); },
+                                  [&] { game.Engine().ClearAndDrawAll(0); },
+                                  [&] { game.Form().DrawOverlay(); }, [&] { ground->DrawSelf(); },
+                                  [&] {
+                                    std::memcpy(scratch.Data(), bound.source.data(),
+                                                size_t{kSurfaceWidth} * kSurfaceHeight * 2);
+                                  }});
   std::printf("Start view (%d sprites, %d drawn; %lld bytes written; SDL picture %s)\n",
               game.Engine().SpriteCount(), game.Engine().DrawnCount(),
               static_cast<long long>(bound.Bytes()),
               differing == 0 ? "identical below the overlay" : "DIFFERS");
-  if (differing) std::printf("  %lld pixels differ from SDL's\n", static_cast<long long>(differing));
+  if (differing)
+    std::printf("  %lld pixels differ from SDL's\n", static_cast<long long>(differing));
   Row("composition", t[0], "memory bound", t[1], "goal <= 2");
   Row("SDL software blits", t[2], "composition", t[0], "goal >= 6");
+  std::printf(
+      "  of the composition: ground %.2f us (one copy of the surface %.2f us), the other sprites "
+      "%.2f us, overlay %.2f us (%lld glyph pixels)\n",
+      t[5], t[6], t[3] - t[5], t[4], static_cast<long long>(bound.overlayPixels));
 }
 
 void SpriteScaling() {

@@ -6,8 +6,8 @@
 #include "shell/platform/rounding.h"
 
 SdlComposeReference::SdlComposeReference() : font_(OpenEmbeddedFont(12)) {
-  target_ = SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 16,
-                                           SDL_PIXELFORMAT_RGB565);
+  target_ =
+      SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 16, SDL_PIXELFORMAT_RGB565);
   if (!target_) throw std::runtime_error(SDL_GetError());
 }
 
@@ -69,8 +69,8 @@ void SdlComposeReference::DrawFrame(const PictureItem& item, int frame, int64_t 
 void SdlComposeReference::DrawChildren(const TSprite& parent) {
   for (const TSprite* s : parent.DrawList()) {
     const int64_t bx = Trunc(s->WorldX()), by = Trunc(s->WorldY());
-    const bool visible = s->CoversWholeSurface() ||
-                         (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight);
+    const bool visible =
+        s->CoversWholeSurface() || (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight);
     if (!visible) {
       DrawChildren(*s);
       continue;
@@ -90,8 +90,9 @@ void SdlComposeReference::DrawChildren(const TSprite& parent) {
       auto wrap = [](int64_t v, int64_t n) { return ((v % n) + n) % n; };
       for (int64_t j = -1; j <= rows; ++j)
         for (int64_t i = -1; i <= cols; ++i) {
-          const int32_t frame = ground->Cell(static_cast<int32_t>(wrap(i - cx + fx, ground->MapCols())),
-                                             static_cast<int32_t>(wrap(j - cy + fy, ground->MapRows())));
+          const int32_t frame =
+              ground->Cell(static_cast<int32_t>(wrap(i - cx + fx, ground->MapCols())),
+                           static_cast<int32_t>(wrap(j - cy + fy, ground->MapRows())));
           if (frame >= 0) DrawFrame(*ground->Image, frame, i * w + ox, j * h + oy);
         }
     }

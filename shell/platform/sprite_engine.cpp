@@ -91,8 +91,8 @@ void TSprite::PlanDraws() {
     // A sprite has no size here: its bounds are the single point
     // (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface.
     const int64_t bx = Trunc(s->WorldX()), by = Trunc(s->WorldY());
-    const bool visible = s->CoversWholeSurface() ||
-                         (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight);
+    const bool visible =
+        s->CoversWholeSurface() || (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight);
     if (visible) {
       engine.plan_.push_back({s, s->Footprint(bx, by)});
       ++engine.drawnCount_;
@@ -186,9 +186,8 @@ const TBackgroundSprite::MapShape& TBackgroundSprite::Shape() const {
   if (m.known && m.image == Image && m.imageReady == ready) return m;
   m = MapShape{true, Image, ready, false, mapCols_, mapRows_};
   if (!ready || cells_.empty()) return m;
-  m.opaque = std::all_of(cells_.begin(), cells_.end(), [this](int32_t f) {
-    return Image->FrameOpaque(f);
-  });
+  m.opaque = std::all_of(cells_.begin(), cells_.end(),
+                         [this](int32_t f) { return Image->FrameOpaque(f); });
   m.colPeriod = SmallestPeriod(mapCols_, [this](int32_t a, int32_t b) {
     for (int32_t r = 0; r < mapRows_; ++r)
       if (Cell(a, r) != Cell(b, r)) return false;

@@ -128,7 +128,7 @@ class TBackgroundSprite : public TSprite {
     bool known = false;
     const PictureItem* image = nullptr;
     bool imageReady = false;
-    bool opaque = false;              // every cell an opaque frame of the picture
+    bool opaque = false;                   // every cell an opaque frame of the picture
     int32_t colPeriod = 0, rowPeriod = 0;  // the ground repeats after this many cells
   };
   const MapShape& Shape() const;
