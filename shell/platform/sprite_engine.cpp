@@ -83,10 +83,21 @@ void TSprite::Move(int32_t stepCount) {
   for (size_t i = 0; i < count && i < children_.size(); ++i) children_[i]->Move(stepCount);
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
+
 void TSprite::PlanDraws() {
   TSpriteEngine& engine = *engine_;
   const size_t count = drawList_.size();
   for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
+    // Sprites lie all over the heap: with thousands of them, fetching the
+    // ones a few places ahead keeps the pass from waiting on memory.
+    if (i + kPrefetchAhead < count) {
+      const char* ahead = reinterpret_cast<const char*>(drawList_[i + kPrefetchAhead]);
+      for (size_t line = 0; line < sizeof(TImageSprite); line += 64)
+        __builtin_prefetch(ahead + line);
+    }
     TSprite* s = drawList_[i];
     // A sprite has no size here: its bounds are the single point
     // (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface.
@@ -346,6 +357,10 @@ uint64_t FrameHash(const PictureItem* picture, int32_t frame, int64_t x, int64_t
   k *= 0xBF58476D1CE4E5B9ull;
   return k ^ (k >> 29);
 }
+
+bool SameFrameDraw(const DrawFootprint& a, const DrawFootprint& b) {
+  return a.picture == b.picture && a.frame == b.frame && a.x == b.x && a.y == b.y;
+}
 }  // namespace
 
 // Whatever an opaque ground covers is overwritten by it, and a frame drawn
@@ -370,20 +385,27 @@ bool TSpriteEngine::LeaveOutHiddenDraws() {
   size_t size = 16;
   while (size < 2 * frames) size *= 2;
   if (seenFrames_.size() < size || ++seenPass_ == 0) {
-    seenFrames_.assign(std::max(size, seenFrames_.size()), SeenFrame{nullptr, 0, 0, 0, 0});
+    seenFrames_.assign(std::max(size, seenFrames_.size()), SeenFrame{0, 0});
     seenPass_ = 1;
   }
   const size_t mask = seenFrames_.size() - 1;
+  const DrawFootprint* next = nullptr;  // the next frame draw after this one
   for (size_t i = plan_.size(); i-- > first;) {
     DrawFootprint& f = plan_[i].footprint;
     if (f.kind != Kind::Frame) continue;
+    // Copies of one piece share their draw order and so come in a row.
+    if (next && SameFrameDraw(*next, f)) {
+      f.kind = Kind::Nothing;
+      continue;
+    }
+    next = &f;
     for (size_t slot = FrameHash(f.picture, f.frame, f.x, f.y) & mask;; slot = (slot + 1) & mask) {
       SeenFrame& seen = seenFrames_[slot];
       if (seen.pass != seenPass_) {
-        seen = SeenFrame{f.picture, f.frame, seenPass_, f.x, f.y};
+        seen = SeenFrame{seenPass_, static_cast<uint32_t>(i)};
         break;
       }
-      if (seen.picture == f.picture && seen.frame == f.frame && seen.x == f.x && seen.y == f.y) {
+      if (SameFrameDraw(plan_[seen.draw].footprint, f)) {
         f.kind = Kind::Nothing;
         break;
       }

@@ -181,10 +181,8 @@ class TSpriteEngine : public TSprite {
   int32_t drawnCount_ = 0;
   std::vector<TSprite*> deadList_;
   struct SeenFrame {
-    const PictureItem* picture;
-    int32_t frame;
     uint32_t pass;  // the LeaveOutHiddenDraws pass that filled the slot
-    int64_t x, y;
+    uint32_t draw;  // its index in plan_
   };
   std::vector<PlannedDraw> plan_;
   std::vector<SeenFrame> seenFrames_;  // open addressing, a power of two long
