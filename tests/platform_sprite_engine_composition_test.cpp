@@ -194,7 +194,7 @@ TEST_F(Composition, OpaqueGroundsAtOddViewOffsets) {
   // Uniform, patterned and irregular maps; the patterned one repeats after
   // two cells across and one down.
   const std::vector<std::vector<int32_t>> maps = {
-      {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 1, 2, 1, 2, 1, 2, 1}, {3, 0, 2, 1, 1, 3, 0, 0, 2}};
+      {0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 1, 2, 1, 2, 1, 2}, {3, 0, 2, 1, 1, 3, 0, 0, 2}};
   const int mapCols[] = {3, 2, 3};
   for (size_t m = 0; m < maps.size(); ++m)
     for (const Offset o :
