@@ -53,16 +53,8 @@ PictureItem::PictureItem(std::string name, DecodedPicture picture, int patternWi
   else
     ok = ok && picture_.rgb.size() == n;
   if (!ok) throw GameError("Picture '" + name_ + "' has inconsistent pixel data");
-}
-
-int PictureItem::Columns() const {
-  int w = FrameWidth();
-  return w > 0 ? picture_.width / w : 0;
-}
-
-int PictureItem::Rows() const {
-  int h = FrameHeight();
-  return h > 0 ? picture_.height / h : 0;
+  columns_ = picture_.width / FrameWidth();
+  rows_ = picture_.height / FrameHeight();
 }
 
 void PictureItem::Prepare() {

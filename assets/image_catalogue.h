@@ -45,9 +45,10 @@ class PictureItem {
   int PatternHeight() const { return patternHeight_; }
   int FrameWidth() const { return patternWidth_ > 0 ? patternWidth_ : picture_.width; }
   int FrameHeight() const { return patternHeight_ > 0 ? patternHeight_ : picture_.height; }
-  int Columns() const;
-  int Rows() const;
-  int FrameCount() const { return Columns() * Rows(); }
+  // Worked out once: every draw asks, thousands of times a frame.
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  int FrameCount() const { return columns_ * rows_; }
   bool Transparent() const { return transparent_; }
   TColor TransparentColor() const { return transparentColor_; }
   const DecodedPicture& Picture() const { return picture_; }
@@ -82,6 +83,7 @@ class PictureItem {
   bool transparent_;
   TColor transparentColor_;
   bool ready_ = false;
+  int columns_ = 0, rows_ = 0;
   std::vector<uint16_t> pixels565_;          // whole picture
   std::vector<std::vector<Run>> frameRuns_;  // per frame: runs of every frame row, row after row
   std::vector<std::vector<uint32_t>> frameRowStart_;  // per frame: index of each row's first run

@@ -105,14 +105,16 @@ void TSprite::PlanDraws() {
     const bool visible =
         s->CoversWholeSurface() || (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight);
     if (visible) {
-      engine.plan_.push_back({s, s->Footprint(bx, by)});
+      auto& draw = engine.plan_.emplace_back();
+      draw.sprite = s;
+      s->Footprint(bx, by, draw.footprint);
       ++engine.drawnCount_;
     }
     s->PlanDraws();
   }
 }
 
-DrawFootprint TSprite::Footprint(int64_t, int64_t) const { return {}; }
+void TSprite::Footprint(int64_t, int64_t, DrawFootprint& out) const { out = {}; }
 
 // ---- TImageSprite ------------------------------------------------------------
 
@@ -139,26 +141,25 @@ void TImageSprite::DoStep(int32_t stepCount) {
 
 int64_t TImageSprite::FrameDrawn() const { return int64_t{FrameStart} + Trunc(FramePos); }
 
-DrawFootprint TImageSprite::Footprint(int64_t screenX, int64_t screenY) const {
-  DrawFootprint f;
-  f.kind = DrawFootprint::Kind::Nothing;
+void TImageSprite::Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const {
+  out.kind = DrawFootprint::Kind::Nothing;
   const Surface16* surface = Engine() ? Engine()->Surface() : nullptr;
-  if (!Image || !surface || !Image->Ready()) return f;
+  if (!Image || !surface || !Image->Ready()) return;
   const int64_t frame = FrameDrawn();
-  if (frame < 0 || frame >= Image->FrameCount()) return f;
+  if (frame < 0 || frame >= Image->FrameCount()) return;
   const int w = Image->FrameWidth(), h = Image->FrameHeight();
   const int64_t x = screenX + (0 - w) / 2, y = screenY + (0 - h) / 2;
-  if (x >= surface->Width() || y >= surface->Height() || x + w <= 0 || y + h <= 0) return f;
-  f.kind = DrawFootprint::Kind::Frame;
-  f.picture = Image;
-  f.frame = static_cast<int32_t>(frame);
-  f.x = x;
-  f.y = y;
-  return f;
+  if (x >= surface->Width() || y >= surface->Height() || x + w <= 0 || y + h <= 0) return;
+  out.kind = DrawFootprint::Kind::Frame;
+  out.picture = Image;
+  out.frame = static_cast<int32_t>(frame);
+  out.x = x;
+  out.y = y;
 }
 
 void TImageSprite::DrawSelf() {
-  const DrawFootprint f = Footprint(Trunc(WorldX()), Trunc(WorldY()));
+  DrawFootprint f;
+  Footprint(Trunc(WorldX()), Trunc(WorldY()), f);
   if (f.kind == DrawFootprint::Kind::Frame)
     Image->DrawFrame(*Engine()->Surface(), f.frame, f.x, f.y);
 }
@@ -212,18 +213,17 @@ const TBackgroundSprite::MapShape& TBackgroundSprite::Shape() const {
   return m;
 }
 
-DrawFootprint TBackgroundSprite::Footprint(int64_t, int64_t) const {
-  DrawFootprint f;
+void TBackgroundSprite::Footprint(int64_t, int64_t, DrawFootprint& out) const {
+  out = {};
   const Surface16* surface = Engine() ? Engine()->Surface() : nullptr;
   if (!surface || !Image || mapCols_ <= 0 || mapRows_ <= 0 || !Tiled) {
-    f.kind = DrawFootprint::Kind::Nothing;
-    return f;
+    out.kind = DrawFootprint::Kind::Nothing;
+    return;
   }
   // The tiles reach a little past the game's surface on every side, so an
   // opaque map hides everything on a surface of at most that size.
   const bool covers = surface->Width() <= kSurfaceWidth && surface->Height() <= kSurfaceHeight;
-  f.kind = covers && Shape().opaque ? DrawFootprint::Kind::Opaque : DrawFootprint::Kind::Pixels;
-  return f;
+  out.kind = covers && Shape().opaque ? DrawFootprint::Kind::Opaque : DrawFootprint::Kind::Pixels;
 }
 
 // The opaque tiled ground, pixel for pixel what drawing tile after tile
@@ -279,7 +279,9 @@ void TBackgroundSprite::DrawRepeating(int64_t bx, int64_t by) const {
 
 void TBackgroundSprite::DrawSelf() {
   const int64_t bx = Trunc(WorldX()), by = Trunc(WorldY());
-  const DrawFootprint::Kind kind = Footprint(bx, by).kind;
+  DrawFootprint f;
+  Footprint(bx, by, f);
+  const DrawFootprint::Kind kind = f.kind;
   if (kind == DrawFootprint::Kind::Nothing) return;
   if (kind == DrawFootprint::Kind::Opaque) {
     DrawRepeating(bx, by);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/platform/sprite_pool.h"
 #include "shell/platform/surface.h"
 
 class PictureItem;
@@ -38,6 +39,10 @@ class TSprite {
   TSprite(const TSprite&) = delete;
   TSprite& operator=(const TSprite&) = delete;
 
+  // Sprites made with new lie side by side in memory (sprite_pool.h).
+  static void* operator new(size_t size) { return AllocateSprite(size); }
+  static void operator delete(void* p, size_t size) { FreeSprite(p, size); }
+
   double X = 0.0, Y = 0.0;
 
   int32_t Z() const { return z_; }
@@ -57,10 +62,11 @@ class TSprite {
   // Always drawn whatever its position (a tiled background).
   virtual bool CoversWholeSurface() const { return false; }
 
-  // What DrawSelf would draw now with the sprite at surface point
+  // Writes what DrawSelf would draw now with the sprite at surface point
   // (screenX, screenY), the truncated sum of its position and its
-  // ancestors'. A class that overrides DrawSelf overrides this too.
-  virtual DrawFootprint Footprint(int64_t screenX, int64_t screenY) const;
+  // ancestors'. A class that overrides DrawSelf overrides this too. (Written
+  // in place: the engine asks thousands of sprites a frame.)
+  virtual void Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const;
 
   // Sum of X (Y) over this sprite and all its ancestors, root included.
   double WorldX() const;
@@ -97,7 +103,7 @@ class TImageSprite : public TSprite {
 
   void DoStep(int32_t stepCount) override;  // the animation step
   void DrawSelf() override;                 // frame FrameStart + Trunc(FramePos), centred
-  DrawFootprint Footprint(int64_t screenX, int64_t screenY) const override;
+  void Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const override;
   int64_t FrameDrawn() const;
 };
 
@@ -118,7 +124,7 @@ class TBackgroundSprite : public TSprite {
   }
 
   void DrawSelf() override;
-  DrawFootprint Footprint(int64_t screenX, int64_t screenY) const override;
+  void Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const override;
   bool CoversWholeSurface() const override { return Tiled; }
 
  private:
