@@ -95,8 +95,8 @@ void TSprite::PlanDraws() {
     // ones a few places ahead keeps the pass from waiting on memory.
     if (i + kPrefetchAhead < count) {
       const char* ahead = reinterpret_cast<const char*>(drawList_[i + kPrefetchAhead]);
-      for (size_t line = 0; line < sizeof(TImageSprite); line += 64)
-        __builtin_prefetch(ahead + line);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
     }
     TSprite* s = drawList_[i];
     // A sprite has no size here: its bounds are the single point

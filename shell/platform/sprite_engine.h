@@ -82,10 +82,12 @@ class TSprite {
   void Move(int32_t stepCount);
   void PlanDraws();
 
+  // What the engine reads of every sprite every frame comes first, so that
+  // with X and Y it fills the sprite's first 64 bytes.
   TSprite* parent_ = nullptr;
+  std::vector<TSprite*> drawList_;  // sorted by Z
   TSpriteEngine* engine_ = nullptr;
   std::vector<TSprite*> children_;  // creation order
-  std::vector<TSprite*> drawList_;  // sorted by Z
   bool killed_ = false;
   int32_t z_ = 0;
 };
@@ -94,12 +96,13 @@ class TImageSprite : public TSprite {
  public:
   using TSprite::TSprite;
 
+  // What drawing reads first, together in the sprite's second 64 bytes.
   PictureItem* Image = nullptr;
+  double FramePos = 0.0;
+  int32_t FrameStart = 0;
   int32_t FrameCount = 0;
   bool LoopFrames = false;
-  double FramePos = 0.0;
   double FrameSpeed = 0.0;
-  int32_t FrameStart = 0;
 
   void DoStep(int32_t stepCount) override;  // the animation step
   void DrawSelf() override;                 // frame FrameStart + Trunc(FramePos), centred

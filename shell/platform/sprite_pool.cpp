@@ -20,12 +20,15 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-constexpr size_t kGrain = 16;              // sizes are rounded up to this
+constexpr size_t kGrain = 64;              // sizes are rounded up to whole cache lines
 constexpr size_t kLargest = 1024;          // larger sprites come from the heap
 constexpr size_t kChunkBytes = 64 * 1024;  // taken from the heap at a time
 
 struct FreeSlot {
   FreeSlot* next;
+};
+struct alignas(kGrain) Line {
+  unsigned char bytes[kGrain];
 };
 
 class SpritePool {
@@ -52,8 +55,8 @@ class SpritePool {
   // so that sprites made one after another lie one after another.
   void Refill(size_t cls) {
     const size_t slotBytes = cls * kGrain;
-    chunks_.push_back(std::make_unique<unsigned char[]>(kChunkBytes));
-    unsigned char* base = chunks_.back().get();
+    chunks_.push_back(std::make_unique<Line[]>(kChunkBytes / kGrain));
+    auto* base = reinterpret_cast<unsigned char*>(chunks_.back().get());
     const size_t count = kChunkBytes / slotBytes;
     for (size_t i = count; i-- > 0;) {
       auto* slot = reinterpret_cast<FreeSlot*>(base + i * slotBytes);
@@ -64,7 +67,7 @@ class SpritePool {
 
   std::mutex mutex_;
   FreeSlot* free_[kLargest / kGrain + 1] = {};
-  std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+  std::vector<std::unique_ptr<Line[]>> chunks_;
 };
 
 // Never destroyed: sprites may outlive every static object.
