@@ -91,8 +91,8 @@ void TSprite::PlanDraws() {
   TSpriteEngine& engine = *engine_;
   const size_t count = drawList_.size();
   for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
-    // Sprites lie all over the heap: with thousands of them, fetching the
-    // ones a few places ahead keeps the pass from waiting on memory.
+    // With thousands of sprites, fetching the ones a few places ahead keeps
+    // the pass from waiting on memory.
     if (i + kPrefetchAhead < count) {
       const char* ahead = reinterpret_cast<const char*>(drawList_[i + kPrefetchAhead]);
       __builtin_prefetch(ahead);
@@ -103,14 +103,14 @@ void TSprite::PlanDraws() {
     // (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface.
     const int64_t bx = Trunc(s->WorldX()), by = Trunc(s->WorldY());
     const bool visible =
-        s->CoversWholeSurface() || (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight);
+        (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight) || s->CoversWholeSurface();
     if (visible) {
       auto& draw = engine.plan_.emplace_back();
       draw.sprite = s;
       s->Footprint(bx, by, draw.footprint);
       ++engine.drawnCount_;
     }
-    s->PlanDraws();
+    if (!s->drawList_.empty()) s->PlanDraws();
   }
 }
 
