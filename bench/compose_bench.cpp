@@ -218,20 +218,26 @@ void SpriteScaling() {
 }
 
 void Rebuilds() {
-  RealGame start;
-  const double atStart = MeasureTogether({[&] { start.Compose(); }})[0];
-  const int startSprites = start.Engine().SpriteCount();
+  RealGame game;
+  // The whole headless frame too: input, steps, removal, composition (no
+  // window, so no present).
+  auto frame = [&] { game.Form().DXTimer1Timer(10); };
+  const auto atStart = MeasureTogether({[&] { game.Compose(); }, frame});
+  const int startSprites = game.Engine().SpriteCount();
   // The same game with the rebuild key held for 1,000 frames.
   for (int i = 0; i < 1000; ++i) {
-    start.Engine().MoveAll(10);
-    start.Engine().RemoveDead();
+    game.Engine().MoveAll(10);
+    game.Engine().RemoveDead();
     BuildWorld();
   }
-  start.Form().DXTimer1Timer(10);
-  const double after = MeasureTogether({[&] { start.Compose(); }})[0];
+  game.Form().DXTimer1Timer(10);
+  const auto after = MeasureTogether({[&] { game.Compose(); }, frame});
   std::printf("Rebuilds (%d sprites at the start, %d after 1,000 rebuilds, %d drawn)\n",
-              startSprites, start.Engine().SpriteCount(), start.Engine().DrawnCount());
-  Row("frame after 1,000 rebuilds", after, "frame at the start", atStart, "goal <= 2");
+              startSprites, game.Engine().SpriteCount(), game.Engine().DrawnCount());
+  Row("composition after 1,000 rebuilds", after[0], "composition at the start", atStart[0],
+      "goal <= 2");
+  Row("headless frame after 1,000", after[1], "headless frame at the start", atStart[1],
+      "for comparison");
 }
 }  // namespace
 
