@@ -163,6 +163,8 @@ class TSpriteEngine : public TSprite {
 
   void MoveAll(int32_t stepCount);
   void RemoveDead();
+  // The frame's draws are listed (and counted) before the first one runs,
+  // so a DrawSelf must only draw: make, destroy or move no sprite.
   void DrawAll();
   // Fills the surface with `colour`, then DrawAll; the fill is left out
   // when an opaque ground will cover every pixel anyway.
