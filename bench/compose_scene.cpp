@@ -8,6 +8,9 @@
 RealGame::RealGame(int rebuilds) {
   ResetGameState();
   SetRandomSeed(0);
+  // The hero's step reseeds from the clock; a fixed value gives every run
+  // the same weapons in the same places.
+  SetReseedSource([] { return 1u; });
   FormServices services;
   services.text = &text_;
   services.decoder = DecodePng;
@@ -29,5 +32,6 @@ RealGame::RealGame(int rebuilds) {
 RealGame::~RealGame() {
   form_.reset();
   Form1 = nullptr;
+  SetReseedSource(nullptr);
   ResetGameState();
 }
