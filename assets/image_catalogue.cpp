@@ -2,9 +2,32 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "shell/platform/game_error.h"
 #include "shell/platform/same_name.h"
+
+namespace {
+// Most opaque runs of a frame row are short: copied in pieces of constant
+// size, the last piece overlapping the one before, they cost less than a
+// call into memcpy. Picture and surface never overlap.
+inline void CopyRun(uint16_t* dst, const uint16_t* src, size_t n) {
+  if (n >= 64) {
+    std::memcpy(dst, src, n * sizeof(uint16_t));
+  } else if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 16);
+    std::memcpy(dst + n - 8, src + n - 8, 16);
+  } else if (n >= 4) {
+    std::memcpy(dst, src, 8);
+    std::memcpy(dst + n - 4, src + n - 4, 8);
+  } else if (n >= 2) {
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + n - 2, src + n - 2, 4);
+  } else if (n == 1) {
+    *dst = *src;
+  }
+}
+}  // namespace
 
 uint32_t DecodedPicture::PixelRgb(int x, int y) const {
   size_t i = static_cast<size_t>(y) * width + x;
@@ -30,16 +53,8 @@ PictureItem::PictureItem(std::string name, DecodedPicture picture, int patternWi
   else
     ok = ok && picture_.rgb.size() == n;
   if (!ok) throw GameError("Picture '" + name_ + "' has inconsistent pixel data");
-}
-
-int PictureItem::Columns() const {
-  int w = FrameWidth();
-  return w > 0 ? picture_.width / w : 0;
-}
-
-int PictureItem::Rows() const {
-  int h = FrameHeight();
-  return h > 0 ? picture_.height / h : 0;
+  columns_ = picture_.width / FrameWidth();
+  rows_ = picture_.height / FrameHeight();
 }
 
 void PictureItem::Prepare() {
@@ -62,6 +77,7 @@ void PictureItem::Prepare() {
   const int frames = FrameCount();
   frameRuns_.assign(frames, {});
   frameRowStart_.assign(frames, {});
+  frameOpaque_.assign(frames, 0);
   for (int f = 0; f < frames; ++f) {
     const int left = (f % cols) * fw, top = (f / cols) * fh;
     auto& runs = frameRuns_[f];
@@ -79,6 +95,10 @@ void PictureItem::Prepare() {
       }
     }
     starts.push_back(static_cast<uint32_t>(runs.size()));
+    // Opaque: one run per row, each the whole frame width.
+    frameOpaque_[f] = runs.size() == static_cast<size_t>(fh) &&
+                      std::all_of(runs.begin(), runs.end(),
+                                  [fw](const Run& r) { return r.start == 0 && r.length == fw; });
   }
   ready_ = true;
 }
@@ -92,8 +112,17 @@ void PictureItem::DrawFrame(Surface16& target, int n, int64_t x, int64_t y) cons
   const int y0 = static_cast<int>(std::max<int64_t>(0, -y));
   const int y1 = static_cast<int>(std::min<int64_t>(fh, th - y));
   const int64_t clipLeft = -x, clipRight = tw - x;  // visible frame columns [clipLeft, clipRight)
-  const auto& runs = frameRuns_[n];
-  const auto& starts = frameRowStart_[n];
+  const Run* runs = frameRuns_[n].data();
+  const uint32_t* starts = frameRowStart_[n].data();
+  if (clipLeft <= 0 && clipRight >= fw) {
+    // Every column shows, as for nearly every sprite: no cutting of runs.
+    uint16_t* dst = target.Row(static_cast<int>(y + y0)) + x;
+    const uint16_t* src = pixels565_.data() + static_cast<size_t>(top + y0) * picture_.width + left;
+    for (int fy = y0; fy < y1; ++fy, dst += tw, src += picture_.width)
+      for (const Run *r = runs + starts[fy], *end = runs + starts[fy + 1]; r != end; ++r)
+        CopyRun(dst + r->start, src + r->start, r->length);
+    return;
+  }
   for (int fy = y0; fy < y1; ++fy) {
     uint16_t* dst = target.Row(static_cast<int>(y + fy));
     const uint16_t* src = pixels565_.data() + static_cast<size_t>(top + fy) * picture_.width + left;
@@ -102,7 +131,7 @@ void PictureItem::DrawFrame(Surface16& target, int n, int64_t x, int64_t y) cons
       if (s < clipLeft) s = clipLeft;
       if (e > clipRight) e = clipRight;
       if (s >= e) continue;
-      std::copy(src + s, src + e, dst + (x + s));
+      CopyRun(dst + (x + s), src + s, static_cast<size_t>(e - s));
     }
   }
 }

@@ -45,9 +45,10 @@ class PictureItem {
   int PatternHeight() const { return patternHeight_; }
   int FrameWidth() const { return patternWidth_ > 0 ? patternWidth_ : picture_.width; }
   int FrameHeight() const { return patternHeight_ > 0 ? patternHeight_ : picture_.height; }
-  int Columns() const;
-  int Rows() const;
-  int FrameCount() const { return Columns() * Rows(); }
+  // Worked out once: every draw asks, thousands of times a frame.
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  int FrameCount() const { return columns_ * rows_; }
   bool Transparent() const { return transparent_; }
   TColor TransparentColor() const { return transparentColor_; }
   const DecodedPicture& Picture() const { return picture_; }
@@ -61,6 +62,17 @@ class PictureItem {
   // Nothing for n out of range or before Prepare.
   void DrawFrame(Surface16& target, int n, int64_t x, int64_t y) const;
 
+  // After Prepare: whether frame n shows every one of its pixels (false
+  // for n out of range), and its row fy in drawable form, for callers that
+  // copy whole opaque rows themselves.
+  bool FrameOpaque(int n) const { return ready_ && n >= 0 && n < FrameCount() && frameOpaque_[n]; }
+  const uint16_t* FrameRow(int n, int fy) const {
+    const int cols = Columns();
+    return pixels565_.data() +
+           static_cast<size_t>((n / cols) * FrameHeight() + fy) * picture_.width +
+           static_cast<size_t>(n % cols) * FrameWidth();
+  }
+
  private:
   struct Run {
     uint16_t start, length;
@@ -71,9 +83,11 @@ class PictureItem {
   bool transparent_;
   TColor transparentColor_;
   bool ready_ = false;
+  int columns_ = 0, rows_ = 0;
   std::vector<uint16_t> pixels565_;          // whole picture
   std::vector<std::vector<Run>> frameRuns_;  // per frame: runs of every frame row, row after row
   std::vector<std::vector<uint32_t>> frameRowStart_;  // per frame: index of each row's first run
+  std::vector<uint8_t> frameOpaque_;                  // per frame: every pixel shows
 };
 
 class TDXImageList {

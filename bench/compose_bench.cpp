@@ -1,111 +1,250 @@
-// Composing one frame headless, as the frame handler does between input and
-// presenting: fill, DrawAll over a tiled ground and a few dozen colour-keyed
-// sprites, then the six overlay lines. Reported in microseconds per frame.
-#include <benchmark/benchmark.h>
-
-#include <memory>
+// Composing the frame of the real game headless, as the frame handler does
+// between input and presenting: fill, DrawAll, overlay. Each figure is
+// printed beside its reference and the ratio, all from this one run:
+//   - the start view against the memory bound (the bytes the picture's
+//     layers write, done with memcpy/memset) and against SDL's best
+//     software path on the same scene;
+//   - the cost of one more sprite at 10, 100, 1,000 and 10,000 sprites;
+//   - a frame after 1,000 rebuilds against a frame at the start.
+// Times are medians over interleaved batches, in microseconds.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "assets/image_catalogue.h"
-#include "shell/platform/sprite_engine.h"
-#include "shell/platform/surface.h"
-#include "shell/sdl/ttf_text_writer.h"
+#include "bench/compose_scene.h"
+#include "bench/sdl_compose_reference.h"
+#include "shell/platform/rounding.h"
+#include "units/unit.h"
+#include "world/build_world.h"
+#include "world/game_state.h"
 
 namespace {
-constexpr TColor kKey = clWhite;
+using SteadyClock = std::chrono::steady_clock;
 
-// An 8-bit picture with a grey ramp palette; `opaque(x, y)` decides which
-// pixels show, the rest carry the colour key.
-template <typename Opaque>
-std::unique_ptr<PictureItem> MakePicture(const std::string& name, int w, int h, int fw, int fh,
-                                         Opaque opaque) {
-  DecodedPicture p;
-  p.width = w;
-  p.height = h;
-  p.bitCount = 8;
-  p.palette.resize(256);
-  for (int i = 0; i < 255; ++i)
-    p.palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 64, 0};
-  p.palette[255] = {255, 255, 255, 0};  // the key
-  p.indices.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      p.indices[static_cast<size_t>(y) * w + x] =
-          opaque(x % (fw > 0 ? fw : w), y % (fh > 0 ? fh : h)) ? static_cast<uint8_t>((x + y) % 255)
-                                                               : 255;
-  auto item = std::make_unique<PictureItem>(name, std::move(p), fw, fh, true, kKey);
-  item->Prepare();
-  return item;
+// One batch: enough calls to last about 5 ms, timed as a whole.
+double BatchUs(const std::function<void()>& f, int calls) {
+  const auto t0 = SteadyClock::now();
+  for (int i = 0; i < calls; ++i) f();
+  const std::chrono::duration<double, std::micro> d = SteadyClock::now() - t0;
+  return d.count() / calls;
 }
 
-struct Scene {
-  TDXImageList images;
-  TSpriteEngine engine;
-  Surface16 surface;
+int CallsPerBatch(const std::function<void()>& f) {
+  int calls = 1;
+  while (BatchUs(f, calls) * calls < 5000 && calls < (1 << 20)) calls *= 2;
+  return calls;
+}
 
-  explicit Scene(int spriteCount) {
-    PictureItem& ground =
-        images.Add(MakePicture("bg", 128, 128, 0, 0, [](int, int) { return true; }));
-    // Unit-like sheet: 48 x 50 frames, a rounded figure in each.
-    PictureItem& unit = images.Add(MakePicture("unit", 384, 350, 48, 50, [](int x, int y) {
-      const int dx = x - 24, dy = y - 25;
-      return dx * dx * 4 + dy * dy * 3 < 24 * 24 * 3;
-    }));
-    // Wall-like piece: a solid band with a ragged top.
-    PictureItem& wall = images.Add(
-        MakePicture("wall", 128, 128, 0, 0, [](int x, int y) { return y > 40 + (x * 7) % 13; }));
-    engine.SetSurface(&surface);
-    auto* bg = new TBackgroundSprite(&engine);
-    bg->Image = &ground;
-    bg->Tiled = true;
-    bg->ResizeMap(1, 1);
-    bg->SetZ(-10);
-    for (int i = 0; i < spriteCount; ++i) {
-      auto* s = new TImageSprite(&engine);
-      s->Image = i % 3 == 0 ? &wall : &unit;
-      s->FrameStart = i % 8;
-      s->X = 30 + (i * 97) % 580;
-      s->Y = 30 + (i * 61) % 420;
-      s->SetZ(i % 5);
+// Median time of one call of each function, the batches of all taken in
+// turn so that drift of the machine touches every figure alike.
+std::vector<double> MeasureTogether(const std::vector<std::function<void()>>& fs, int rounds = 21) {
+  std::vector<int> calls;
+  for (const auto& f : fs) calls.push_back(CallsPerBatch(f));
+  std::vector<std::vector<double>> samples(fs.size());
+  for (int r = 0; r < rounds; ++r)
+    for (size_t i = 0; i < fs.size(); ++i) samples[i].push_back(BatchUs(fs[i], calls[i]));
+  std::vector<double> medians;
+  for (auto& s : samples) {
+    std::sort(s.begin(), s.end());
+    medians.push_back(s[s.size() / 2]);
+  }
+  return medians;
+}
+
+std::vector<OverlayLine> OverlayOf(TForm1& form) {
+  const TSpriteEngine& e = form.DXSpriteEngine1;
+  return {
+      {0, 0, "FPS: " + std::to_string(form.DXTimer1.MeasuredFps())},
+      {0, 24, "Sprite: " + std::to_string(e.SpriteCount())},
+      {0, 48, "Draw: " + std::to_string(e.DrawnCount())},
+      {500, 0, "frags: " + std::to_string(Hero ? Hero->Life : 0) + " " + std::to_string(HeroFrags)},
+      {500, 24,
+       "frags: " + std::to_string(Enemy ? Enemy->Life : 0) + " " + std::to_string(EnemyFrags)},
+      {0, 72, "Time mode: Real time"},
+  };
+}
+
+// Pixels a draw writes: those it changes on a surface of one colour or on
+// one of another.
+int64_t PixelsWritten(const std::function<void(Surface16&)>& draw) {
+  Surface16 a, b;
+  a.Fill(0x0001);
+  b.Fill(0xFFFE);
+  draw(a);
+  draw(b);
+  int64_t n = 0;
+  for (size_t i = 0; i < static_cast<size_t>(kSurfaceWidth) * kSurfaceHeight; ++i)
+    n += a.Data()[i] != 0x0001 || b.Data()[i] != 0xFFFE;
+  return n;
+}
+
+// The bytes the start view's layers write, each done the fastest way there
+// is: the ground as one copy of the whole surface, each sprite as one copy
+// of its shown pixels, the overlay as one fill of its glyph pixels. The
+// black fill under the ground is left out: it does not show.
+struct MemoryBound {
+  std::vector<int64_t> spritePixels;
+  int64_t overlayPixels = 0;
+  std::vector<uint16_t> source = std::vector<uint16_t>(size_t{kSurfaceWidth} * kSurfaceHeight, 7);
+
+  int64_t Bytes() const {
+    int64_t n = int64_t{kSurfaceWidth} * kSurfaceHeight + overlayPixels;
+    for (int64_t p : spritePixels) n += p;
+    return n * 2;
+  }
+  void Run(Surface16& s) const {
+    const size_t total = size_t{kSurfaceWidth} * kSurfaceHeight;
+    std::memcpy(s.Data(), source.data(), total * 2);
+    size_t at = 0;
+    for (int64_t p : spritePixels) {
+      if (at + p > total) at = 0;
+      std::memcpy(s.Data() + at, source.data() + at, p * 2);
+      at += p;
     }
-    engine.X = -37;
-    engine.Y = -11;
+    std::memset(s.Data(), 0xFF, overlayPixels * 2);
   }
 };
 
-void WriteOverlay(TextWriter& text, Surface16& s, const TSpriteEngine& engine) {
-  text.TextOut(s, 0, 0, "FPS: 100");
-  text.TextOut(s, 0, 24, "Sprite: " + std::to_string(engine.SpriteCount()));
-  text.TextOut(s, 0, 48, "Draw: " + std::to_string(engine.DrawnCount()));
-  text.TextOut(s, 500, 0, "frags: 15 0");
-  text.TextOut(s, 500, 24, "frags: 15 0");
-  text.TextOut(s, 0, 72, "Time mode: Real time");
-}
-
-void BM_ComposeFrame(benchmark::State& state) {
-  TtfLibrary ttf;
-  TtfTextWriter text;
-  Scene scene(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    scene.surface.Fill(0);
-    scene.engine.DrawAll();
-    WriteOverlay(text, scene.surface, scene.engine);
-    benchmark::DoNotOptimize(scene.surface.Data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["drawn"] = scene.engine.DrawnCount();
-}
-BENCHMARK(BM_ComposeFrame)->Arg(12)->Arg(40)->Unit(benchmark::kMicrosecond);
-
-void BM_OverlayOnly(benchmark::State& state) {
-  TtfLibrary ttf;
-  TtfTextWriter text;
-  Scene scene(0);
-  for (auto _ : state) {
-    WriteOverlay(text, scene.surface, scene.engine);
-    benchmark::DoNotOptimize(scene.surface.Data());
+void CollectSprites(const TSprite& parent, std::vector<const TImageSprite*>& out) {
+  for (const TSprite* s : parent.DrawList()) {
+    const int64_t bx = Trunc(s->WorldX()), by = Trunc(s->WorldY());
+    const auto* image = dynamic_cast<const TImageSprite*>(s);
+    if (image && image->Image && 0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight)
+      out.push_back(image);
+    CollectSprites(*s, out);
   }
 }
-BENCHMARK(BM_OverlayOnly)->Unit(benchmark::kMicrosecond);
+
+MemoryBound BoundOf(RealGame& game) {
+  MemoryBound bound;
+  std::vector<const TImageSprite*> sprites;
+  CollectSprites(game.Engine(), sprites);
+  for (const TImageSprite* s : sprites) {
+    const PictureItem& item = *s->Image;
+    const int64_t x = Trunc(s->WorldX()) + (0 - item.FrameWidth()) / 2;
+    const int64_t y = Trunc(s->WorldY()) + (0 - item.FrameHeight()) / 2;
+    const int frame = static_cast<int>(s->FrameDrawn());
+    bound.spritePixels.push_back(
+        PixelsWritten([&](Surface16& t) { item.DrawFrame(t, frame, x, y); }));
+  }
+  const auto lines = OverlayOf(game.Form());
+  bound.overlayPixels = PixelsWritten([&](Surface16& t) {
+    for (const OverlayLine& l : lines) game.Text().TextOut(t, l.x, l.y, l.text);
+  });
+  return bound;
+}
+
+void Row(const char* what, double us, const char* reference, double refUs, const char* goal) {
+  std::printf("  %-34s %9.2f us   %-30s %9.2f us   ratio %6.2f   (%s)\n", what, us, reference,
+              refUs, us / refUs, goal);
+}
+
+void StartView() {
+  RealGame game;
+  SdlComposeReference sdl;
+  const auto lines = OverlayOf(game.Form());
+  const MemoryBound bound = BoundOf(game);
+  Surface16 scratch;
+
+  // The same picture below the overlay (the two blend text differently).
+  game.Surface().Fill(0);
+  game.Engine().DrawAll();
+  sdl.Compose(game.Engine(), lines, false);
+  int64_t differing = 0;
+  for (int y = 0; y < kSurfaceHeight; ++y)
+    for (int x = 0; x < kSurfaceWidth; ++x) differing += game.Surface().At(x, y) != sdl.Row(y)[x];
+
+  TSprite* ground = nullptr;
+  for (TSprite* s : game.Engine().DrawList())
+    if (dynamic_cast<TBackgroundSprite*>(s)) ground = s;
+  const auto t = MeasureTogether({[&] { game.Compose(); }, [&] { bound.Run(scratch); },
+                                  [&] { sdl.Compose(game.Engine(), lines); },
+                                  [&] { game.Engine().ClearAndDrawAll(0); },
+                                  [&] { game.Form().DrawOverlay(); }, [&] { ground->DrawSelf(); },
+                                  [&] {
+                                    std::memcpy(scratch.Data(), bound.source.data(),
+                                                size_t{kSurfaceWidth} * kSurfaceHeight * 2);
+                                  }});
+  std::printf("Start view (%d sprites, %d drawn; %lld bytes written; SDL picture %s)\n",
+              game.Engine().SpriteCount(), game.Engine().DrawnCount(),
+              static_cast<long long>(bound.Bytes()),
+              differing == 0 ? "identical below the overlay" : "DIFFERS");
+  if (differing)
+    std::printf("  %lld pixels differ from SDL's\n", static_cast<long long>(differing));
+  Row("composition", t[0], "memory bound", t[1], "goal <= 2");
+  Row("SDL software blits", t[2], "composition", t[0], "goal >= 6");
+  std::printf(
+      "  of the composition: ground %.2f us (one copy of the surface %.2f us), the other sprites "
+      "%.2f us, overlay %.2f us (%lld glyph pixels)\n",
+      t[5], t[6], t[3] - t[5], t[4], static_cast<long long>(bound.overlayPixels));
+}
+
+void SpriteScaling() {
+  RealGame game;
+  TSpriteEngine& engine = game.Engine();
+  PictureItem* unit = game.Form().DXImageList1.Find("unit0");
+  std::mt19937 random(7);
+  std::printf("Per-sprite cost (one more unit figure anywhere on the start view)\n");
+  const double base = MeasureTogether({[&] { game.Compose(); }})[0];
+  std::printf("  %-34s %9.2f us\n", "start view", base);
+  double perSpriteAt100 = 0;
+  int count = 0;
+  for (int n : {10, 100, 1000, 10000}) {
+    for (; count < n; ++count) {
+      auto* s = new TImageSprite(&engine);
+      s->Image = unit;
+      s->FrameStart = static_cast<int32_t>(random() % 24);
+      s->X = 1 + random() % 639 - engine.X;
+      s->Y = 1 + random() % 479 - engine.Y;
+      s->SetZ(static_cast<int32_t>(random() % 1000));
+    }
+    const double us = MeasureTogether({[&] { game.Compose(); }}, 11)[0];
+    const double per = (us - base) / n * 1000;
+    if (n == 100) perSpriteAt100 = per;
+    char what[64];
+    std::snprintf(what, sizeof what, "%5d sprites: frame %.1f us, each", n, us);
+    if (n <= 100)
+      std::printf("  %-50s %8.1f ns\n", what, per);
+    else
+      std::printf("  %-50s %8.1f ns   ratio to 100 sprites %5.2f   (flat: about 1)\n", what, per,
+                  per / perSpriteAt100);
+  }
+}
+
+void Rebuilds() {
+  RealGame game;
+  // The whole headless frame too: input, steps, removal, composition (no
+  // window, so no present).
+  auto frame = [&] { game.Form().DXTimer1Timer(10); };
+  const auto atStart = MeasureTogether({[&] { game.Compose(); }, frame});
+  const int startSprites = game.Engine().SpriteCount();
+  // The same game with the rebuild key held for 1,000 frames.
+  for (int i = 0; i < 1000; ++i) {
+    game.Engine().MoveAll(10);
+    game.Engine().RemoveDead();
+    BuildWorld();
+  }
+  game.Form().DXTimer1Timer(10);
+  const auto after = MeasureTogether({[&] { game.Compose(); }, frame});
+  std::printf("Rebuilds (%d sprites at the start, %d after 1,000 rebuilds, %d drawn)\n",
+              startSprites, game.Engine().SpriteCount(), game.Engine().DrawnCount());
+  Row("composition after 1,000 rebuilds", after[0], "composition at the start", atStart[0],
+      "goal <= 2");
+  Row("headless frame after 1,000", after[1], "headless frame at the start", atStart[1],
+      "for comparison");
+}
 }  // namespace
+
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
+  if (only.empty() || only == "start") StartView();
+  if (only.empty() || only == "sprites") SpriteScaling();
+  if (only.empty() || only == "rebuilds") Rebuilds();
+  return 0;
+}

@@ -109,10 +109,13 @@ void TForm1::DXTimer1Timer(int32_t lagCount) {
   if (DXInput1.State(InputQuit)) Close();
   DXSpriteEngine1.MoveAll(lagCount);
   DXSpriteEngine1.RemoveDead();
-  DXDraw1.Surface.Fill(0);
-  DXSpriteEngine1.DrawAll();
-  DrawOverlay();
+  ComposeFrame();
   DXDraw1.Flip();
+}
+
+void TForm1::ComposeFrame() {
+  DXSpriteEngine1.ClearAndDrawAll(0);
+  DrawOverlay();
 }
 
 void TForm1::DrawOverlay() {

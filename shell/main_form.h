@@ -84,6 +84,9 @@ class TForm1 {
   void Show();
   void Close();
 
+  // The picture of one frame on the back surface: black, the sprites in
+  // draw order, the status overlay.
+  void ComposeFrame();
   // Writes the status overlay on the back surface.
   void DrawOverlay();
 

@@ -1,6 +1,7 @@
 #include "shell/platform/sprite_engine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "assets/image_catalogue.h"
 #include "shell/platform/rounding.h"
@@ -82,24 +83,38 @@ void TSprite::Move(int32_t stepCount) {
   for (size_t i = 0; i < count && i < children_.size(); ++i) children_[i]->Move(stepCount);
 }
 
-void TSprite::Draw() {
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
+
+void TSprite::PlanDraws() {
+  TSpriteEngine& engine = *engine_;
   const size_t count = drawList_.size();
   for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
+    // With thousands of sprites, fetching the ones a few places ahead keeps
+    // the pass from waiting on memory.
+    if (i + kPrefetchAhead < count) {
+      const char* ahead = reinterpret_cast<const char*>(drawList_[i + kPrefetchAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     TSprite* s = drawList_[i];
-    bool visible = s->CoversWholeSurface();
-    if (!visible) {
-      // A sprite has no size here: its bounds are the single point
-      // (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface.
-      const int64_t bx = Trunc(s->WorldX()), by = Trunc(s->WorldY());
-      visible = 0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight;
-    }
+    // A sprite has no size here: its bounds are the single point
+    // (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface.
+    const int64_t bx = Trunc(s->WorldX()), by = Trunc(s->WorldY());
+    const bool visible =
+        (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight) || s->CoversWholeSurface();
     if (visible) {
-      s->DrawSelf();
-      ++engine_->drawnCount_;
+      auto& draw = engine.plan_.emplace_back();
+      draw.sprite = s;
+      s->Footprint(bx, by, draw.footprint);
+      ++engine.drawnCount_;
     }
-    s->Draw();
+    if (!s->drawList_.empty()) s->PlanDraws();
   }
 }
+
+void TSprite::Footprint(int64_t, int64_t, DrawFootprint& out) const { out = {}; }
 
 // ---- TImageSprite ------------------------------------------------------------
 
@@ -126,15 +141,27 @@ void TImageSprite::DoStep(int32_t stepCount) {
 
 int64_t TImageSprite::FrameDrawn() const { return int64_t{FrameStart} + Trunc(FramePos); }
 
-void TImageSprite::DrawSelf() {
-  Surface16* surface = Engine() ? Engine()->Surface() : nullptr;
-  if (!Image || !surface) return;
+void TImageSprite::Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const {
+  out.kind = DrawFootprint::Kind::Nothing;
+  const Surface16* surface = Engine() ? Engine()->Surface() : nullptr;
+  if (!Image || !surface || !Image->Ready()) return;
   const int64_t frame = FrameDrawn();
   if (frame < 0 || frame >= Image->FrameCount()) return;
   const int w = Image->FrameWidth(), h = Image->FrameHeight();
-  const int64_t x = Trunc(WorldX()) + (0 - w) / 2;
-  const int64_t y = Trunc(WorldY()) + (0 - h) / 2;
-  Image->DrawFrame(*surface, static_cast<int>(frame), x, y);
+  const int64_t x = screenX + (0 - w) / 2, y = screenY + (0 - h) / 2;
+  if (x >= surface->Width() || y >= surface->Height() || x + w <= 0 || y + h <= 0) return;
+  out.kind = DrawFootprint::Kind::Frame;
+  out.picture = Image;
+  out.frame = static_cast<int32_t>(frame);
+  out.x = x;
+  out.y = y;
+}
+
+void TImageSprite::DrawSelf() {
+  DrawFootprint f;
+  Footprint(Trunc(WorldX()), Trunc(WorldY()), f);
+  if (f.kind == DrawFootprint::Kind::Frame)
+    Image->DrawFrame(*Engine()->Surface(), f.frame, f.x, f.y);
 }
 
 // ---- TBackgroundSprite -------------------------------------------------------
@@ -145,15 +172,124 @@ void TBackgroundSprite::ResizeMap(int32_t columns, int32_t rows) {
   mapCols_ = columns;
   mapRows_ = rows;
   cells_.assign(static_cast<size_t>(columns) * rows, 0);
+  mapShape_.known = false;
+}
+
+namespace {
+// The smallest p dividing n for which same(i, (i + p) % n) holds for all i.
+template <typename Same>
+int32_t SmallestPeriod(int32_t n, Same same) {
+  for (int32_t p = 1; p < n; ++p) {
+    if (n % p != 0) continue;
+    bool repeats = true;
+    for (int32_t i = 0; i < n && repeats; ++i) repeats = same(i, (i + p) % n);
+    if (repeats) return p;
+  }
+  return n;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+int64_t Wrap(int64_t v, int64_t n) { return ((v % n) + n) % n; }
+}  // namespace
+
+const TBackgroundSprite::MapShape& TBackgroundSprite::Shape() const {
+  MapShape& m = mapShape_;
+  const bool ready = Image && Image->Ready();
+  if (m.known && m.image == Image && m.imageReady == ready) return m;
+  m = MapShape{true, Image, ready, false, mapCols_, mapRows_};
+  if (!ready || cells_.empty()) return m;
+  m.opaque = std::all_of(cells_.begin(), cells_.end(),
+                         [this](int32_t f) { return Image->FrameOpaque(f); });
+  m.colPeriod = SmallestPeriod(mapCols_, [this](int32_t a, int32_t b) {
+    for (int32_t r = 0; r < mapRows_; ++r)
+      if (Cell(a, r) != Cell(b, r)) return false;
+    return true;
+  });
+  m.rowPeriod = SmallestPeriod(mapRows_, [this](int32_t a, int32_t b) {
+    for (int32_t c = 0; c < mapCols_; ++c)
+      if (Cell(c, a) != Cell(c, b)) return false;
+    return true;
+  });
+  return m;
+}
+
+void TBackgroundSprite::Footprint(int64_t, int64_t, DrawFootprint& out) const {
+  out = {};
+  const Surface16* surface = Engine() ? Engine()->Surface() : nullptr;
+  if (!surface || !Image || mapCols_ <= 0 || mapRows_ <= 0 || !Tiled) {
+    out.kind = DrawFootprint::Kind::Nothing;
+    return;
+  }
+  // The tiles reach a little past the game's surface on every side, so an
+  // opaque map hides everything on a surface of at most that size.
+  const bool covers = surface->Width() <= kSurfaceWidth && surface->Height() <= kSurfaceHeight;
+  out.kind = covers && Shape().opaque ? DrawFootprint::Kind::Opaque : DrawFootprint::Kind::Pixels;
+}
+
+// The opaque tiled ground, pixel for pixel what drawing tile after tile
+// gives: the pixel at (x, y) comes from tile column Floor((x - ox) / w)
+// and row Floor((y - oy) / h), so the picture repeats every colPeriod
+// tiles across and rowPeriod tiles down. One period of each row is copied
+// from the tiles, the rest of the row and then whole rows are copied from
+// what is already on the surface, in ever larger pieces.
+void TBackgroundSprite::DrawRepeating(int64_t bx, int64_t by) const {
+  Surface16& surface = *Engine()->Surface();
+  const MapShape& m = Shape();
+  const int64_t w = Image->FrameWidth(), h = Image->FrameHeight();
+  const int64_t width = surface.Width(), height = surface.Height();
+  const int64_t ox = bx % w, oy = by % h;
+  int64_t cx = bx / w, cy = by / h, fx = 0, fy = 0;
+  if (cx < 0) {
+    fx = -cx;
+    cx = 0;
+  }
+  if (cy < 0) {
+    fy = -cy;
+    cy = 0;
+  }
+  const int64_t periodX = std::min(width, m.colPeriod * w);
+  const int64_t periodY = std::min(height, m.rowPeriod * h);
+  for (int64_t y = 0; y < periodY; ++y) {
+    uint16_t* row = surface.Row(static_cast<int>(y));
+    const int64_t j = FloorDiv(y - oy, h);
+    const int32_t mapRow = static_cast<int32_t>(Wrap(j - cy + fy, mapRows_));
+    const int frameY = static_cast<int>(y - oy - j * h);
+    for (int64_t x = 0; x < periodX;) {
+      const int64_t i = FloorDiv(x - ox, w);
+      const int64_t frameX = x - ox - i * w;
+      const int64_t n = std::min(w - frameX, periodX - x);
+      const int32_t frame = Cell(static_cast<int32_t>(Wrap(i - cx + fx, mapCols_)), mapRow);
+      std::memcpy(row + x, Image->FrameRow(frame, frameY) + frameX, n * sizeof(uint16_t));
+      x += n;
+    }
+    for (int64_t done = periodX; done < width;) {
+      const int64_t n = std::min(done, width - done);
+      std::memcpy(row + done, row, n * sizeof(uint16_t));
+      done += n;
+    }
+  }
+  // Rows lie one after another, so whole periods of rows copy as one block.
+  for (int64_t done = periodY; done < height;) {
+    const int64_t n = std::min(done, height - done);
+    std::memcpy(surface.Row(static_cast<int>(done)), surface.Row(0),
+                static_cast<size_t>(n * width) * sizeof(uint16_t));
+    done += n;
+  }
 }
 
 void TBackgroundSprite::DrawSelf() {
-  Surface16* surface = Engine() ? Engine()->Surface() : nullptr;
-  if (!surface || !Image || mapCols_ <= 0 || mapRows_ <= 0 || !Tiled) return;
-  const int64_t w = Image->FrameWidth(), h = Image->FrameHeight();
-  if (w <= 0 || h <= 0) return;
-  const int64_t cols = (kSurfaceWidth + w) / w + 1, rows = (kSurfaceHeight + h) / h + 1;
   const int64_t bx = Trunc(WorldX()), by = Trunc(WorldY());
+  DrawFootprint f;
+  Footprint(bx, by, f);
+  const DrawFootprint::Kind kind = f.kind;
+  if (kind == DrawFootprint::Kind::Nothing) return;
+  if (kind == DrawFootprint::Kind::Opaque) {
+    DrawRepeating(bx, by);
+    return;
+  }
+  Surface16& surface = *Engine()->Surface();
+  const int64_t w = Image->FrameWidth(), h = Image->FrameHeight();
+  const int64_t cols = (kSurfaceWidth + w) / w + 1, rows = (kSurfaceHeight + h) / h + 1;
   const int64_t ox = bx % w, oy = by % h;  // keeps the sign, as the grid shifts with the view
   int64_t cx = bx / w, cy = by / h, fx = 0, fy = 0;
   if (cx < 0) {
@@ -164,12 +300,11 @@ void TBackgroundSprite::DrawSelf() {
     fy = -cy;
     cy = 0;
   }
-  auto wrap = [](int64_t v, int64_t n) { return ((v % n) + n) % n; };
   for (int64_t j = -1; j <= rows; ++j) {
     for (int64_t i = -1; i <= cols; ++i) {
-      const int64_t col = wrap(i - cx + fx, mapCols_), row = wrap(j - cy + fy, mapRows_);
+      const int64_t col = Wrap(i - cx + fx, mapCols_), row = Wrap(j - cy + fy, mapRows_);
       const int32_t frame = cells_[row * mapCols_ + col];
-      if (frame >= 0) Image->DrawFrame(*surface, frame, i * w + ox, j * h + oy);
+      if (frame >= 0) Image->DrawFrame(surface, frame, i * w + ox, j * h + oy);
     }
   }
 }
@@ -193,6 +328,104 @@ void TSpriteEngine::RemoveDead() {
 
 void TSpriteEngine::DrawAll() {
   if (!surface_) return;
+  Plan();
+  RunPlan();
+}
+
+void TSpriteEngine::ClearAndDrawAll(uint16_t colour) {
+  if (!surface_) return;
+  if (!Plan()) surface_->Fill(colour);
+  RunPlan();
+}
+
+bool TSpriteEngine::Plan() {
+  plan_.clear();
   drawnCount_ = 0;
-  Draw();
+  PlanDraws();
+  // A draw the engine cannot see into (it might read the surface or do
+  // more than draw) keeps every draw, the fill included, in its place.
+  for (const PlannedDraw& d : plan_)
+    if (d.footprint.kind == DrawFootprint::Kind::Unknown) return false;
+  return LeaveOutHiddenDraws();
+}
+
+namespace {
+uint64_t FrameHash(const PictureItem* picture, int32_t frame, int64_t x, int64_t y) {
+  uint64_t k = reinterpret_cast<uintptr_t>(picture);
+  k ^= static_cast<uint64_t>(static_cast<uint32_t>(frame)) * 0xFF51AFD7ED558CCDull;
+  k ^= static_cast<uint64_t>(x) * 0xC4CEB9FE1A85EC53ull;
+  k ^= static_cast<uint64_t>(y) * 0x9E3779B97F4A7C15ull;
+  k ^= k >> 31;
+  k *= 0xBF58476D1CE4E5B9ull;
+  return k ^ (k >> 29);
+}
+
+bool SameFrameDraw(const DrawFootprint& a, const DrawFootprint& b) {
+  return a.picture == b.picture && a.frame == b.frame && a.x == b.x && a.y == b.y;
+}
+}  // namespace
+
+// Whatever an opaque ground covers is overwritten by it, and a frame drawn
+// again later at the same place is overwritten by the same pixels: such
+// draws are left out (they still count as drawn). Returns whether an
+// opaque ground covers everything.
+bool TSpriteEngine::LeaveOutHiddenDraws() {
+  using Kind = DrawFootprint::Kind;
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = plan_.size(); i-- > 0;)
+    if (plan_[i].footprint.kind == Kind::Opaque) {
+      first = i;
+      covered = true;
+      break;
+    }
+  for (size_t i = 0; i < first; ++i) plan_[i].footprint.kind = Kind::Nothing;
+
+  size_t frames = 0;
+  for (size_t i = first; i < plan_.size(); ++i) frames += plan_[i].footprint.kind == Kind::Frame;
+  if (frames < 2) return covered;
+  size_t size = 16;
+  while (size < 2 * frames) size *= 2;
+  if (seenFrames_.size() < size || ++seenPass_ == 0) {
+    seenFrames_.assign(std::max(size, seenFrames_.size()), SeenFrame{0, 0});
+    seenPass_ = 1;
+  }
+  const size_t mask = seenFrames_.size() - 1;
+  const DrawFootprint* next = nullptr;  // the next frame draw after this one
+  for (size_t i = plan_.size(); i-- > first;) {
+    DrawFootprint& f = plan_[i].footprint;
+    if (f.kind != Kind::Frame) continue;
+    // Copies of one piece share their draw order and so come in a row.
+    if (next && SameFrameDraw(*next, f)) {
+      f.kind = Kind::Nothing;
+      continue;
+    }
+    next = &f;
+    for (size_t slot = FrameHash(f.picture, f.frame, f.x, f.y) & mask;; slot = (slot + 1) & mask) {
+      SeenFrame& seen = seenFrames_[slot];
+      if (seen.pass != seenPass_) {
+        seen = SeenFrame{seenPass_, static_cast<uint32_t>(i)};
+        break;
+      }
+      if (SameFrameDraw(plan_[seen.draw].footprint, f)) {
+        f.kind = Kind::Nothing;
+        break;
+      }
+    }
+  }
+  return covered;
+}
+
+void TSpriteEngine::RunPlan() {
+  for (const PlannedDraw& d : plan_) {
+    switch (d.footprint.kind) {
+      case DrawFootprint::Kind::Nothing:
+        break;
+      case DrawFootprint::Kind::Frame:
+        d.footprint.picture->DrawFrame(*surface_, d.footprint.frame, d.footprint.x, d.footprint.y);
+        break;
+      default:
+        d.sprite->DrawSelf();
+    }
+  }
 }

@@ -4,21 +4,14 @@
 
 #include <algorithm>
 
+#include "shell/sdl/blend_toward_white.h"
+
 namespace {
 struct SurfaceFreer {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFreer>;
 
-// Moves one RGB565 pixel toward white by the glyph's coverage.
-uint16_t BlendTowardWhite(uint16_t dst, unsigned a) {
-  if (a >= 255) return 0xFFFF;
-  unsigned r = dst >> 11, g = (dst >> 5) & 0x3F, b = dst & 0x1F;
-  r += ((31 - r) * a + 127) / 255;
-  g += ((63 - g) * a + 127) / 255;
-  b += ((31 - b) * a + 127) / 255;
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
-}
 }  // namespace
 
 TtfTextWriter::TtfTextWriter() : font_(OpenEmbeddedFont(kPoints)) {}
@@ -37,15 +30,24 @@ const TtfTextWriter::Coverage& TtfTextWriter::Render(const std::string& utf8) {
   if (!argb) return c;
   c.width = argb->w;
   c.height = argb->h;
-  c.alpha.resize(static_cast<size_t>(c.width) * c.height);
+  c.stride = (c.width + kLanes - 1) / kLanes * kLanes;
+  c.alpha.assign(static_cast<size_t>(c.height) * c.stride, 0);
   SDL_LockSurface(argb.get());
   for (int y = 0; y < c.height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
                                                         static_cast<size_t>(y) * argb->pitch);
     for (int x = 0; x < c.width; ++x)
-      c.alpha[static_cast<size_t>(y) * c.width + x] = static_cast<uint8_t>(row[x] >> 24);
+      c.alpha[static_cast<size_t>(y) * c.stride + x] = static_cast<uint16_t>(row[x] >> 24);
   }
   SDL_UnlockSurface(argb.get());
+  for (int y = 0; y < c.height; ++y) {
+    c.rowEights.push_back(static_cast<uint32_t>(c.eights.size()));
+    const uint16_t* a = c.alpha.data() + static_cast<size_t>(y) * c.stride;
+    for (int x = 0; x < c.stride; x += kLanes)
+      if (std::any_of(a + x, a + x + kLanes, [](uint16_t v) { return v != 0; }))
+        c.eights.push_back(x);
+  }
+  c.rowEights.push_back(static_cast<uint32_t>(c.eights.size()));
   return c;
 }
 
@@ -55,8 +57,16 @@ void TtfTextWriter::TextOut(Surface16& surface, int x, int y, const std::string&
   const int y0 = std::max(0, -y), y1 = std::min(c.height, surface.Height() - y);
   for (int gy = y0; gy < y1; ++gy) {
     uint16_t* row = surface.Row(y + gy);
-    const uint8_t* a = c.alpha.data() + static_cast<size_t>(gy) * c.width;
-    for (int gx = x0; gx < x1; ++gx)
-      if (a[gx]) row[x + gx] = BlendTowardWhite(row[x + gx], a[gx]);
+    const uint16_t* a = c.alpha.data() + static_cast<size_t>(gy) * c.stride;
+    for (uint32_t i = c.rowEights[gy]; i < c.rowEights[gy + 1]; ++i) {
+      const int gx = c.eights[i];
+      if (gx >= x0 && gx + kLanes <= x1) {
+        BlendEightTowardWhite(row + (x + gx), a + gx);
+        continue;
+      }
+      // An eight cut by the surface's edge, pixel by pixel.
+      for (int px = std::max(gx, x0); px < std::min(gx + kLanes, x1); ++px)
+        row[x + px] = BlendTowardWhite(row[x + px], static_cast<uint8_t>(a[px]));
+    }
   }
 }

@@ -24,9 +24,16 @@ class TtfTextWriter : public TextWriter {
   size_t CachedCount() const { return cache_.size(); }
 
  private:
+  // Blending leaves a pixel of no coverage as it was, so the string's box is
+  // blended eight pixels at a time, leaving out the eights a glyph does not
+  // touch.
+  static constexpr int kLanes = 8;
   struct Coverage {
     int width = 0, height = 0;
-    std::vector<uint8_t> alpha;  // width * height, 0 = clear, 255 = solid white
+    int stride = 0;                   // width rounded up to whole eights
+    std::vector<uint16_t> alpha;      // height * stride, 0 = clear, 255 = solid white
+    std::vector<int32_t> eights;      // row after row: the first x of each touched eight
+    std::vector<uint32_t> rowEights;  // height + 1 entries: row y's eights start here
   };
   const Coverage& Render(const std::string& utf8);
 

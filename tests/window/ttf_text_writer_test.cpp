@@ -2,9 +2,11 @@
 // top-left at the given pixel, clipped at every edge.
 #include "shell/sdl/ttf_text_writer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -26,6 +28,46 @@ Box Changed(const Surface16& s, uint16_t fill) {
         b.bottom = std::max(b.bottom, y);
       }
   return b;
+}
+
+// The overlay as plain per-pixel blending gives it: the face's coverage of
+// each pixel, every channel moved toward white by a division.
+void PlainTextOut(Surface16& s, int x, int y, const std::string& text) {
+  TtfFontPtr font = OpenEmbeddedFont(TtfTextWriter::kPoints);
+  SDL_Surface* rendered =
+      TTF_RenderUTF8_Blended(font.get(), text.c_str(), SDL_Color{255, 255, 255, 255});
+  ASSERT_NE(rendered, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(rendered);
+  ASSERT_NE(argb, nullptr);
+  for (int gy = 0; gy < argb->h; ++gy)
+    for (int gx = 0; gx < argb->w; ++gx) {
+      const int px = x + gx, py = y + gy;
+      if (px < 0 || py < 0 || px >= s.Width() || py >= s.Height()) continue;
+      const unsigned a = reinterpret_cast<const uint32_t*>(
+                             static_cast<const uint8_t*>(argb->pixels) + gy * argb->pitch)[gx] >>
+                         24;
+      if (a == 0) continue;
+      uint16_t& d = s.Row(py)[px];
+      unsigned r = d >> 11, g = (d >> 5) & 0x3F, b = d & 0x1F;
+      if (a >= 255) {
+        d = 0xFFFF;
+        continue;
+      }
+      r += ((31 - r) * a + 127) / 255;
+      g += ((63 - g) * a + 127) / 255;
+      b += ((31 - b) * a + 127) / 255;
+      d = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+    }
+  SDL_FreeSurface(argb);
+}
+
+// A background where neighbouring pixels differ in every channel.
+void FillMottled(Surface16& s) {
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      s.Row(y)[x] =
+          static_cast<uint16_t>((static_cast<uint32_t>(x * 7919 + y * 104729) * 2654435761u) >> 16);
 }
 
 class OverlayText : public ::testing::Test {
@@ -65,6 +107,30 @@ TEST_F(OverlayText, ClipsAtEveryEdge) {
     if (b.count == 0) continue;  // wholly outside
     EXPECT_GE(b.left, std::max(0, c.x));
     EXPECT_GE(b.top, std::max(0, c.y));
+  }
+}
+
+TEST_F(OverlayText, GivesThePlainPerPixelBlendAtEveryPlacement) {
+  struct Case {
+    int x, y;
+  };
+  // Inside, cut at each edge by amounts that are and are not whole eights,
+  // at the corners, and wholly outside.
+  for (const Case c :
+       {Case{0, 0}, Case{500, 24}, Case{-7, 5}, Case{-16, 30}, Case{-13, -3}, Case{600, 100},
+        Case{633, 470}, Case{3, 475}, Case{-200, 0}, Case{641, 0}, Case{0, 481}}) {
+    SCOPED_TRACE(::testing::Message() << "at " << c.x << ", " << c.y);
+    Surface16 expected;
+    FillMottled(surface);
+    FillMottled(expected);
+    for (const char* text : {"Time mode: Real time", "frags: 15 0", "FPS: 100"}) {
+      writer.TextOut(surface, c.x, c.y, text);
+      PlainTextOut(expected, c.x, c.y, text);
+    }
+    int differing = 0;
+    for (int y = 0; y < surface.Height(); ++y)
+      for (int x = 0; x < surface.Width(); ++x) differing += surface.At(x, y) != expected.At(x, y);
+    EXPECT_EQ(differing, 0);
   }
 }
 

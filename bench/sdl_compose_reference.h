@@ -1,0 +1,48 @@
+#pragma once
+// SDL's best software path for the same scene, the figure our composition
+// is compared with: every picture pre-converted to an RGB565 surface with
+// its colour key and RLE, each frame put with SDL_BlitSurface onto an
+// RGB565 target, the overlay strings rendered once and alpha-blitted.
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/platform/sprite_engine.h"
+#include "shell/sdl/embedded_font.h"
+
+class PictureItem;
+
+struct OverlayLine {
+  int x, y;
+  std::string text;
+};
+
+class SdlComposeReference {
+ public:
+  SdlComposeReference();
+  ~SdlComposeReference();
+  SdlComposeReference(const SdlComposeReference&) = delete;
+  SdlComposeReference& operator=(const SdlComposeReference&) = delete;
+
+  // Fill, every visible sprite in draw order, and (when asked) the overlay
+  // lines the frame handler writes.
+  void Compose(const TSpriteEngine& engine, const std::vector<OverlayLine>& overlay,
+               bool withOverlay = true);
+  const uint16_t* Row(int y) const {
+    return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(target_->pixels) +
+                                             y * target_->pitch);
+  }
+
+ private:
+  SDL_Surface* PictureSurface(const PictureItem& item);
+  SDL_Surface* TextSurface(const std::string& text);
+  void DrawChildren(const TSprite& parent);
+  void DrawFrame(const PictureItem& item, int frame, int64_t x, int64_t y);
+
+  SDL_Surface* target_ = nullptr;
+  TtfFontPtr font_;
+  std::map<const PictureItem*, SDL_Surface*> pictures_;
+  std::map<std::string, SDL_Surface*> texts_;
+};
