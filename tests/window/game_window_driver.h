@@ -90,8 +90,6 @@ class GameWindowTest : public ::testing::Test {
   // Sends the next game's standard error to this file.
   void SetErrorFile(const std::string& path) { errorFile_ = path; }
   void SendSignal(int signal);
-  // The X window id found by the last start.
-  const std::string& WindowId() const { return window_; }
   // The game runs in a process group of its own; true once no process of it
   // (a message box's included) is left.
   bool NothingLeftRunning() const;
