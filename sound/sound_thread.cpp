@@ -17,6 +17,7 @@
 namespace {
 std::mutex g_registry_mutex;
 std::vector<tsound*> g_registry;
+std::atomic<uint64_t> g_started{0};
 
 // Takes out of the registry the dropped objects that `pick` accepts.
 std::vector<tsound*> TakeDropped(bool (*pick)(const tsound*)) {
@@ -35,6 +36,7 @@ tsound::tsound() {
     std::lock_guard lock(g_registry_mutex);
     g_registry.push_back(this);
   }
+  g_started.fetch_add(1);
   thread_ = std::thread([this] { Execute(); });
 }
 
@@ -75,3 +77,5 @@ size_t tsound::ObjectCount() {
   std::lock_guard lock(g_registry_mutex);
   return g_registry.size();
 }
+
+uint64_t tsound::StartedCount() { return g_started.load(); }

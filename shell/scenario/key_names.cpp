@@ -1,4 +1,4 @@
-#include "tools/sim/key_names.h"
+#include "shell/scenario/key_names.h"
 
 #include <cctype>
 #include <string>

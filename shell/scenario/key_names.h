@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tools/sim/scenario.h"
+#include "shell/scenario/scenario.h"
 
 // "Up", "KP8", "F12", "Space", "K", "InputUp" ...; letter case ignored.
 std::optional<KeyRef> FindKeyName(std::string_view name);
