@@ -13,10 +13,11 @@
 TEST(NoDisplay, OneLineOnStandardErrorAndAFailureStatus) {
   const auto err = std::filesystem::temp_directory_path() /
                    ("reveriscape-nodisplay-" + std::to_string(::getpid()) + ".txt");
-  const std::string command =
-      "cd '" REVERISCAPE_BUILD_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "
-      "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" REVERISCAPE_BINARY "' 2>'" +
-      err.string() + "' </dev/null";
+  const std::string command = "cd '" REVERISCAPE_BUILD_DIR
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "
+                              "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" REVERISCAPE_BINARY
+                              "' 2>'" +
+                              err.string() + "' </dev/null";
   const int status = std::system(command.c_str());
   std::ifstream in(err);
   std::stringstream text;
