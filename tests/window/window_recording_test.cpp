@@ -160,7 +160,7 @@ TEST_F(WindowRecording, ReplaysToTheRecordedEnd) {
   // with lengths of the variant's choosing.
   std::mt19937 pick(variant);
   const char* walks[] = {"Down", "Right", "Left", "Up", "KP_7", "KP_3"};
-  std::vector<int> steps{0, 1, 2, 3, 4, 4};
+  std::vector<int> steps{5, 0, 1, 2, 3, 4, 4};
   if (variant) std::shuffle(steps.begin(), steps.end(), pick);
   for (int step : steps) {
     const int64_t frames = 20 + static_cast<int64_t>(pick() % 40);
@@ -179,6 +179,9 @@ TEST_F(WindowRecording, ReplaysToTheRecordedEnd) {
       case 3:
         ASSERT_NO_FATAL_FAILURE(LoseFocusForAWhile());
         ASSERT_NO_FATAL_FAILURE(FocusWindow());
+        break;
+      case 5:  // stand and strike at the enemy, which has come close meanwhile
+        ASSERT_NO_FATAL_FAILURE(HoldForFrames("z", 100 + frames));
         break;
       default:
         ASSERT_NO_FATAL_FAILURE(HoldForFrames(walks[pick() % 6], frames));
@@ -208,12 +211,12 @@ TEST_F(WindowRecording, ReplaysToTheRecordedEnd) {
   // can, ending in the same state both times.
   gameArgs_ = {"--play", recording_, "--state", played_};
   gameStdout_ = "/dev/null";
-  ASSERT_NO_FATAL_FAILURE(RunGameToEnd(60s, "--play"));
+  ASSERT_NO_FATAL_FAILURE(RunGameToEnd(150s, "--play"));
   EXPECT_EQ(LastLine(ReadAll(played_)), state);
   std::remove(played_.c_str());
   gameArgs_ = {"--timedemo", recording_, "--state", played_};
   gameStdout_ = figures_;
-  ASSERT_NO_FATAL_FAILURE(RunGameToEnd(60s, "--timedemo"));
+  ASSERT_NO_FATAL_FAILURE(RunGameToEnd(150s, "--timedemo"));
   EXPECT_EQ(LastLine(ReadAll(played_)), state);
   const std::string figures = ReadAll(figures_);
   EXPECT_NE(figures.find(" frames per second, "), std::string::npos) << figures;
