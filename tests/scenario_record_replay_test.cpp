@@ -162,22 +162,23 @@ TEST(RecordReplay, DamagedRecordingsAreRefused) {
   const size_t half = recording.find('\n', recording.size() / 2) + 1;
   const int halfLines =
       static_cast<int>(std::count(recording.begin(), recording.begin() + half, '\n'));
-  const std::string differs = path + ": replay differs from the recording at its end\n1\n";
+  const std::string differs = ": replay differs from the recording at its end (";
   const struct {
-    std::string text, ending;
+    std::string text, message;
   } cases[] = {
       {recording.substr(0, half), differs},
       {recording.substr(0, half) + "frames 1 la",
        path + ":" + std::to_string(halfLines + 1) +
-           ": 'frames' takes a count and optionally 'lag MS' or 'lag MS,MS,...'\n1\n"},
+           ": 'frames' takes a count and optionally 'lag MS' or 'lag MS,MS,...'\n"},
       {recording.substr(0, half) + "hold Right\n" + recording.substr(half), differs},
       {"version 0.0.1\n" + recording,
-       path + ":1: recorded by reveriscape 0.0.1, this is reveriscape " + GameVersion() + "\n1\n"},
+       path + ":1: recorded by reveriscape 0.0.1, this is reveriscape " + GameVersion() + "\n"},
   };
   for (const auto& c : cases) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
     const std::string out = Replay(path);
-    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), c.ending.size())), c.ending) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - std::min<size_t>(out.size(), 3)), "\n1\n") << out;
   }
   std::remove(path.c_str());
   std::remove((path + ".state").c_str());

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "shell/scenario/json_fields.h"
+
 std::string RecordedEndPath(const std::string& recordingPath) { return recordingPath + ".state"; }
 
 std::string CheckRecordedEnd(const std::string& recordingPath, const std::string& finalState) {
@@ -10,5 +12,9 @@ std::string CheckRecordedEnd(const std::string& recordingPath, const std::string
   std::string recorded;
   std::getline(in, recorded);
   if (recorded == finalState) return {};
-  return recordingPath + ": replay differs from the recording at its end";
+  std::string message = recordingPath + ": replay differs from the recording at its end";
+  const auto want = JsonFieldReader(recorded).Read();
+  const auto got = JsonFieldReader(finalState).Read();
+  if (want && got) message += " (" + FirstFieldDifference(*want, *got) + ")";
+  return message;
 }
