@@ -103,10 +103,13 @@ void PlayAndRecord(const std::string& path, Ending ending) {
   std::exit(0);
 }
 
-// The driver's output and then its exit status, standard error included.
-std::string Replay(const std::string& path) {
+// The driver's output and then its exit status; its messages too, if asked
+// (there is no "sound.dxg" where the tests run, which it also says).
+std::string Replay(const std::string& path, bool messages = false) {
   std::string out;
-  if (FILE* p = popen(("'" REVERISCAPE_SIM_BINARY "' '" + path + "' 2>&1; echo $?").c_str(), "r")) {
+  const std::string command = "'" REVERISCAPE_SIM_BINARY "' '" + path + "' 2>" +
+                              (messages ? "&1" : "/dev/null") + "; echo $?";
+  if (FILE* p = popen(command.c_str(), "r")) {
     char buf[4096];
     while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     pclose(p);
@@ -176,7 +179,7 @@ TEST(RecordReplay, DamagedRecordingsAreRefused) {
   };
   for (const auto& c : cases) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
-    const std::string out = Replay(path);
+    const std::string out = Replay(path, true);
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_EQ(out.substr(out.size() - std::min<size_t>(out.size(), 3)), "\n1\n") << out;
   }
