@@ -107,15 +107,25 @@ class WindowRecording : public GameWindowTest {
     MenuBar bar(&menu, [&](const std::string& s) { return painter.TextWidth(s); });
     const MenuRect g = bar.BarItemRect(1);
     bar.MouseDown(g.x + g.w / 2, g.y + g.h / 2);
+    const MenuRect drop = bar.DropdownRect();
     const MenuRect it = bar.DropdownItemRect(item);
-    Screenshot shot;
-    ASSERT_TRUE(TakeScreenshot(shot));  // the letterbox for the clicks
-    ASSERT_NO_FATAL_FAILURE(Click(g.x + g.w / 2.0, g.y + g.h / 2.0));
-    std::this_thread::sleep_for(300ms);
-    ASSERT_NO_FATAL_FAILURE(Click(it.x + it.w / 2.0, it.y + it.h / 2.0));
+    const std::string word = item ? "menu N2" : "menu N1";
+    // A slow game may not have opened the dropdown when the item is
+    // clicked; then both clicks are made again.
+    for (int attempt = 0; attempt < 3 && !Recorded(word); ++attempt) {
+      Screenshot shot;
+      ASSERT_TRUE(TakeScreenshot(shot));  // the letterbox for the clicks
+      ASSERT_NO_FATAL_FAILURE(Click(g.x + g.w / 2.0, g.y + g.h / 2.0));
+      WaitFor(5s, [&] {
+        Screenshot s;
+        return TakeScreenshot(s) && CountIn(s, Box(), drop.x + 2, drop.y + 2, drop.x + drop.w - 2,
+                                            drop.y + drop.h - 2, MenuGrey) > 20;
+      });
+      ASSERT_NO_FATAL_FAILURE(Click(it.x + it.w / 2.0, it.y + it.h / 2.0));
+      WaitFor(3s, [&] { return Recorded(word); });
+    }
     ParkPointer();
-    ASSERT_TRUE(WaitFor(5s, [&] { return Recorded(item ? "menu N2" : "menu N1"); }))
-        << "the view switch was not recorded";
+    ASSERT_TRUE(Recorded(word)) << "the view switch was not recorded";
   }
 
   // A window of another program comes to the front, and then the game's again.
