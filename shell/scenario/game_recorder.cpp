@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "assets/input.h"
@@ -293,4 +294,8 @@ void GameRecorder::Finish(bool quitInFrame) {
   finalState_ = StateLine(*form_, frames_, lastLagCount_);
   std::ofstream state(RecordedEndPath(path_), std::ios::binary | std::ios::trunc);
   state << finalState_ << '\n';
+  // A full disk must not pass for a recording that will replay.
+  if (!out_ || !state.flush())
+    std::fprintf(stderr, "reveriscape: the recording %s or its final state could not be written\n",
+                 path_.c_str());
 }
