@@ -36,8 +36,8 @@ tsound::tsound() {
     std::lock_guard lock(g_registry_mutex);
     g_registry.push_back(this);
   }
-  g_started.fetch_add(1);
   thread_ = std::thread([this] { Execute(); });
+  g_started.fetch_add(1);  // only a thread that runs will draw
 }
 
 tsound::~tsound() {
