@@ -36,7 +36,14 @@ tsound::tsound() {
     std::lock_guard lock(g_registry_mutex);
     g_registry.push_back(this);
   }
-  thread_ = std::thread([this] { Execute(); });
+  try {
+    thread_ = std::thread([this] { Execute(); });
+  } catch (...) {
+    // The object never comes to be: shutdown must not find it registered.
+    std::lock_guard lock(g_registry_mutex);
+    std::erase(g_registry, this);
+    throw;
+  }
   g_started.fetch_add(1);  // only a thread that runs will draw
 }
 
