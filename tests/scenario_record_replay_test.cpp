@@ -132,10 +132,14 @@ std::string RecordInChild(Ending ending) {
 
 void RecordThenReplay(Ending ending, const std::string& lastWords) {
   const std::string path = RecordInChild(ending);
-  const std::string recording = ReadAll(path);
-  EXPECT_NE(recording.find(lastWords), std::string::npos)
-      << recording.substr(recording.size() - 80);
-  EXPECT_NE(recording.find("\nsound-draw "), std::string::npos);
+  // A sound thread that ran late has its draw written near the end; such
+  // lines may stand anywhere, so the ending is looked for without them.
+  std::istringstream lines(ReadAll(path));
+  std::string recording, draws;
+  for (std::string line; std::getline(lines, line);)
+    (line.rfind("sound-draw ", 0) == 0 ? draws : recording) += line + "\n";
+  EXPECT_NE(recording.find(lastWords), std::string::npos) << recording;
+  EXPECT_FALSE(draws.empty());
   const std::string state = ReadAll(path + ".state");
   EXPECT_FALSE(state.empty());
   EXPECT_EQ(Replay(path), state + "0\n");
