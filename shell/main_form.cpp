@@ -77,7 +77,7 @@ void TForm1::FormCreate() {
       std::fprintf(stderr, "%s: %s\n", Caption.c_str(), e.what());
   }
   StartRound();
-  if (services_.startAIThread) StartAIThread();
+  if (services_.startAIThread) StartAIThread(services_.enemyTurn);
   BuildWorld();
 }
 

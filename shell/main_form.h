@@ -4,6 +4,7 @@
 // and main menu; its creation handler and the frame handler.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "assets/catalogue.h"
@@ -50,6 +51,9 @@ struct FormServices {
   // False only for the headless driver, which runs every enemy turn itself
   // at the points its scenario names instead of at the thread's pace.
   bool startAIThread = true;
+  // The turn the AI thread hands over; empty: the enemy's own (a recording
+  // wraps it to note each turn).
+  std::function<void()> enemyTurn;
 };
 
 class TForm1 {

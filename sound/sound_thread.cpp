@@ -17,6 +17,7 @@
 namespace {
 std::mutex g_registry_mutex;
 std::vector<tsound*> g_registry;
+std::atomic<uint64_t> g_started{0};
 
 // Takes out of the registry the dropped objects that `pick` accepts.
 std::vector<tsound*> TakeDropped(bool (*pick)(const tsound*)) {
@@ -35,7 +36,15 @@ tsound::tsound() {
     std::lock_guard lock(g_registry_mutex);
     g_registry.push_back(this);
   }
-  thread_ = std::thread([this] { Execute(); });
+  try {
+    thread_ = std::thread([this] { Execute(); });
+  } catch (...) {
+    // The object never comes to be: shutdown must not find it registered.
+    std::lock_guard lock(g_registry_mutex);
+    std::erase(g_registry, this);
+    throw;
+  }
+  g_started.fetch_add(1);  // only a thread that runs will draw
 }
 
 tsound::~tsound() {
@@ -75,3 +84,5 @@ size_t tsound::ObjectCount() {
   std::lock_guard lock(g_registry_mutex);
   return g_registry.size();
 }
+
+uint64_t tsound::StartedCount() { return g_started.load(); }

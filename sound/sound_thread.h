@@ -3,6 +3,7 @@
 // sound and waits for its end, so the main thread never waits for a sound.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <thread>
 
 class tsound final {
@@ -24,6 +25,8 @@ class tsound final {
   static size_t RunningCount();
   // Thread objects that exist (held by the game or waiting to be released).
   static size_t ObjectCount();
+  // Threads started since the process began; each makes one random draw.
+  static uint64_t StartedCount();
 
  private:
   void Execute();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sim_json_fields.h"
+#include "shell/scenario/json_fields.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "tools/sim/json_line.h"
-#include "tools/sim/scenario.h"
+#include "shell/scenario/json_line.h"
+#include "shell/scenario/scenario.h"
 
 namespace {
 std::string ErrorOf(const std::string& text) {
@@ -82,7 +82,7 @@ TEST(SimScenario, MistakesNameFileAndLine) {
       {"menu open\n", "scenario.txt:1: unknown menu item 'open'"},
       {"hold\n", "scenario.txt:1: 'hold' needs at least one key name"},
       {"turns 1 2\n", "scenario.txt:1: 'turns' takes a count"},
-      {"print sometimes\n", "scenario.txt:1: 'print' takes nothing, 'every N' or 'off'"},
+      {"print sometimes\n", "scenario.txt:1: 'print' takes nothing, 'every N', 'off' or 'end'"},
       {"print every 0\n", "scenario.txt:1: print interval '0' is out of range (1 to 10000000)"},
       {"png\n", "scenario.txt:1: 'png' takes a file name"},
   };

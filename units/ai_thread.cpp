@@ -96,10 +96,10 @@ void tAI::Execute() {
   wake_.notify_all();
 }
 
-void StartAIThread() {
+void StartAIThread(std::function<void()> turn) {
   if (AIThread) return;  // one pacing thread per game
   ResetEnemyDecision();
-  auto* thread = new tAI();
+  auto* thread = new tAI(std::move(turn));
   thread->SetIdlePriority();
   try {
     thread->Resume();

@@ -60,7 +60,8 @@ class tAI {
 
 // FormCreate's step, after StartRound and before BuildWorld: a tAI created
 // suspended, set to the lowest priority, resumed, kept in AIThread.
-void StartAIThread();
+// The thread hands over `turn` where one is given, else RunEnemyTurn.
+void StartAIThread(std::function<void()> turn = {});
 // Shutdown, main thread: ask the thread to end and wait until its loop has
 // ended, so no turn runs on sprites that are being destroyed. Does nothing
 // when no thread runs; safe to call twice.

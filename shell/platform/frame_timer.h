@@ -21,6 +21,8 @@ class FrameTimer {
   int32_t Tick(uint32_t now);
 
   int32_t MeasuredFps() const { return measuredFps_; }
+  // The clock at the latest frame or activation.
+  uint32_t LastTick() const { return lastTick_; }
   int32_t FramesInPeriod() const { return frames_; }
 
  private:

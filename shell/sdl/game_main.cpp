@@ -12,10 +12,12 @@
 #include "assets/sdl/sdl_keyboard.h"
 #include "shell/main_form.h"
 #include "shell/platform/application.h"
+#include "shell/scenario/game_recorder.h"
 #include "shell/sdl/embedded_font.h"
 #include "shell/sdl/menu_bar.h"
 #include "shell/sdl/menu_bar_painter.h"
 #include "shell/sdl/menu_metrics.h"
+#include "shell/sdl/playback_main.h"
 #include "shell/sdl/sdl_event_source.h"
 #include "shell/sdl/sdl_message_box.h"
 #include "shell/sdl/sdl_presenter.h"
@@ -23,6 +25,7 @@
 #include "shell/sdl/window_icon.h"
 #include "shell/sdl/x11_display_watch.h"
 #include "sound/sdl/sdl_audio_device.h"
+#include "units/enemy_turn.h"
 
 namespace {
 constexpr char kTitle[] = "reveriscape";
@@ -70,7 +73,8 @@ bool OnRealScreen() {
 
 // The form's life from creation to destruction; a failure that escapes its
 // creation or the message loop reaches the player in a message box.
-int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
+int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
+            GameRecorder* recorder) {
   FormServices services;
   services.clock = &screen.clock;
   services.events = &screen.events;
@@ -81,6 +85,12 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
   services.joystick = &screen.joystick;
   services.audio = &screen.audio;
   services.decoder = DecodePng;
+  if (recorder) {  // the game as usual, every input it reads written down
+    services.keyboard = recorder->Keyboard(services.keyboard);
+    services.joystick = recorder->Joystick(services.joystick);
+    services.presenter = recorder->Screen(services.presenter);
+    services.enemyTurn = recorder->EnemyTurn(RunEnemyTurn);
+  }
 
   std::unique_ptr<TForm1> form;
   try {
@@ -100,13 +110,18 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
   screen.events.onClose = [] {
     if (Form1) Form1->Close();
   };
+  if (recorder) recorder->Attach(*form);
   Application.clock = &screen.clock;
   Application.events = &screen.events;
   Application.timer = &form->DXTimer1;
-  Application.onTimer = [f = form.get()](int32_t lagCount) { f->DXTimer1Timer(lagCount); };
+  Application.onTimer = [f = form.get(), recorder](int32_t lagCount) {
+    f->DXTimer1Timer(lagCount);
+    if (recorder) recorder->FrameRan(lagCount, f->DXTimer1);
+  };
   // The pick-up sounds are heard only while the game is in front.
-  Application.onActiveChange = [f = form.get()](bool active) {
+  Application.onActiveChange = [f = form.get(), recorder](bool active) {
     f->DXSound1.SoundMixer().SetAudible(active);
+    if (recorder) recorder->FocusChanged(active, f->DXTimer1);
   };
 
   int status = 0;
@@ -123,6 +138,7 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
     status = 1;
   }
 
+  if (recorder) recorder->End();
   // Nothing may reach the form once it starts to go.
   screen.events.onClose = nullptr;
   screen.events.SetMenuBar(nullptr);
@@ -161,7 +177,6 @@ std::string WhyNoDisplay(bool onlyXOrConsole) {
 }
 
 int RunGame(const GameOptions& options) {
-  (void)options;  // the window and demo options are read as they come in
   const bool onlyXOrConsole = SkipImpossibleWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
@@ -198,7 +213,21 @@ int RunGame(const GameOptions& options) {
     TtfLibrary ttf;
     Screen screen(window.get());
     WatchX11Display(window.get());  // the window as rendering has set it up
-    const int status = RunForm(screen, window.get(), messages);
+    int status = 0;
+    if (!options.play.empty() || !options.timedemo.empty()) {
+      status = RunPlayback(options, {window.get(), screen.presenter, screen.events, screen.overlay,
+                                     screen.painter, screen.keyboard, screen.audio});
+    } else if (!options.record.empty()) {
+      GameRecorder recorder;
+      const std::string failed = recorder.Begin(options.record, screen.clock);
+      if (!failed.empty()) {
+        std::fprintf(stderr, "%s: cannot record: %s\n", kTitle, failed.c_str());
+        return 1;
+      }
+      status = RunForm(screen, window.get(), messages, &recorder);
+    } else {
+      status = RunForm(screen, window.get(), messages, nullptr);
+    }
     Application.events = nullptr;
     Application.clock = nullptr;
     if (GameWindowLost()) LeaveLostWindow();

@@ -159,7 +159,10 @@ void GameWindowTest::StartGame() {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(REVERISCAPE_BINARY), nullptr};
+  std::vector<char*> argv{const_cast<char*>(REVERISCAPE_BINARY)};
+  for (std::string& a : gameArgs_) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string out = gameStdout_;
 
   const char* dir = workDir_.c_str();
   const bool removeDir = removeWorkDir_;
@@ -172,9 +175,13 @@ void GameWindowTest::StartGame() {
       const int fd = open(errorFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (fd >= 0) dup2(fd, STDERR_FILENO);
     }
+    if (!out.empty()) {
+      const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+    }
     if (chdir(dir) != 0) _exit(126);
     if (removeDir && rmdir(dir) != 0) _exit(126);
-    execve(REVERISCAPE_BINARY, argv, envp.data());
+    execve(REVERISCAPE_BINARY, argv.data(), envp.data());
     _exit(127);
   }
   setpgid(child_, child_);  // whichever of the two runs first
@@ -272,4 +279,10 @@ void GameWindowTest::ExpectCleanExitWithin(std::chrono::milliseconds limit,
   ASSERT_TRUE(WaitFor(limit, [&] { return !Running(); })) << "the game did not end after " << after;
   ASSERT_TRUE(WIFEXITED(exitStatus_)) << "wait status " << exitStatus_;
   EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+}
+
+void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what) {
+  StartGame();
+  if (HasFatalFailure()) return;
+  ExpectCleanExitWithin(limit, what);
 }

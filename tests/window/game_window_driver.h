@@ -109,15 +109,24 @@ class GameWindowTest : public ::testing::Test {
   // Presses and releases X keys one after another (xdotool's names, spaces
   // between), as a player taps them.
   void TapKeys(const std::string& keys);
+  // Gives the game's window the keyboard focus and checks that it took.
+  void FocusWindow();
   // Puts the pointer out of the menu bar's way, in the screen's bottom-right corner.
   void ParkPointer();
 
   // Waits for the game to end by itself and expects exit status 0.
   void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after);
 
+  // The game's command line after its name, and where its standard output
+  // goes (empty: the test's own); set before starting it.
+  std::vector<std::string> gameArgs_;
+  std::string gameStdout_;
+  // Starts the game as set above and waits until it ends by itself with
+  // status 0 (a recording played back, which needs no window handling).
+  void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what);
+
  private:
   void StartGame();
-  void FocusWindow();
 
   pid_t child_ = -1;
   pid_t group_ = -1;

@@ -5,10 +5,14 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
-#include "tools/sim/scenario.h"
-#include "tools/sim/sim_runner.h"
+#include "shell/scenario/recorded_end.h"
+#include "shell/scenario/scenario.h"
+#include "shell/scenario/scenario_runner.h"
+#include "tools/sim/game_parts.h"
+#include "tools/sim/sdl/png_writer.h"
 
 int main(int argc, char** argv) {
   std::string scenarioPath, outputPath;
@@ -41,14 +45,26 @@ int main(int argc, char** argv) {
       }
     }
     std::ostream& out = outputPath.empty() ? std::cout : file;
-    SimRunner runner(scenario, out);
+    const std::unique_ptr<TextWriter> overlay = SimOverlayWriter();
+    ScenarioParts parts;
+    parts.text = overlay.get();
+    parts.decoder = SimPictureDecoder();
+    parts.writePng = WriteSurfacePng;
+    ScenarioRunner runner(scenario, out, parts);
     const int status = runner.Run();
     out.flush();
     if (!out) {
       std::fprintf(stderr, "reveriscape-sim: cannot write the output\n");
       return 1;
     }
-    return status;
+    if (status != 0) return status;
+    // A recording with its final state beside it must end in that state.
+    const std::string differs = CheckRecordedEnd(scenarioPath, runner.FinalState());
+    if (!differs.empty()) {
+      std::fprintf(stderr, "%s\n", differs.c_str());
+      return 1;
+    }
+    return 0;
   } catch (const ScenarioError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -35,6 +35,8 @@ enum class CommandKind {
   Reseed,         // seed
   FocusLose,
   FocusGain,
+  ScreenLost,  // frames tick the timer but the display cannot draw
+  ScreenBack,
   Menu,  // text: exit, N1, N2, save
   Png,   // text: file path
   Print,
@@ -58,6 +60,11 @@ struct Command {
 struct Scenario {
   std::string name;  // as given on the command line: used in messages
   std::vector<Command> commands;
+  // Words that hold for the whole run, wherever they stand in the file:
+  // the step numbers of the sound threads' draws ("sound-draw N"), and
+  // whether the state is printed when the run ends ("print end").
+  std::vector<uint64_t> soundDraws;
+  bool printAtEnd = false;
 };
 
 // Raises ScenarioError naming `name` and the line.

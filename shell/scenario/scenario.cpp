@@ -1,4 +1,4 @@
-#include "tools/sim/scenario.h"
+#include "shell/scenario/scenario.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "shell/platform/same_name.h"
-#include "tools/sim/key_names.h"
+#include "shell/scenario/game_version.h"
+#include "shell/scenario/key_names.h"
 
 namespace {
 // Frames and turns of one command; far more than any scenario needs, small
@@ -96,6 +97,29 @@ std::vector<std::string> SplitWords(std::string_view line) {
   return words;
 }
 
+// The words of a recording that hold for the whole run; false for any other word.
+bool ParseRunWord(const LineParser& p, Scenario& s) {
+  const std::string& verb = p.Word(0);
+  if (SameNameIgnoringCase(verb, "version")) {
+    p.Expect(1, "the version of the game that made the recording");
+    if (p.Word(1) != GameVersion())
+      p.Fail("recorded by reveriscape " + p.Word(1) + ", this is reveriscape " + GameVersion());
+  } else if (SameNameIgnoringCase(verb, "sound-draw")) {
+    p.Expect(1, "the number of a step of the random generator");
+    const auto step = static_cast<uint64_t>(p.Number(1, 1, INT64_MAX, "step number"));
+    if (!s.soundDraws.empty() && step <= s.soundDraws.back())
+      p.Fail("sound draws go in rising order, and " + p.Word(1) + " is not above " +
+             std::to_string(s.soundDraws.back()));
+    s.soundDraws.push_back(step);
+  } else if (p.Size() == 2 && SameNameIgnoringCase(verb, "print") &&
+             SameNameIgnoringCase(p.Word(1), "end")) {
+    s.printAtEnd = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 Command ParseLine(const LineParser& p, std::vector<int32_t>& lastLags) {
   Command c;
   c.line = p.line();
@@ -157,6 +181,14 @@ Command ParseLine(const LineParser& p, std::vector<int32_t>& lastLags) {
       c.kind = CommandKind::FocusGain;
     else
       p.Fail("focus is 'lose' or 'gain', not '" + p.Word(1) + "'");
+  } else if (SameNameIgnoringCase(verb, "screen")) {
+    p.Expect(1, "'lost' or 'back'");
+    if (SameNameIgnoringCase(p.Word(1), "lost"))
+      c.kind = CommandKind::ScreenLost;
+    else if (SameNameIgnoringCase(p.Word(1), "back"))
+      c.kind = CommandKind::ScreenBack;
+    else
+      p.Fail("the screen is 'lost' or 'back', not '" + p.Word(1) + "'");
   } else if (SameNameIgnoringCase(verb, "menu")) {
     p.Expect(1, "one of exit, N1, N2, save");
     c.kind = CommandKind::Menu;
@@ -176,7 +208,7 @@ Command ParseLine(const LineParser& p, std::vector<int32_t>& lastLags) {
       c.kind = CommandKind::PrintEvery;
       c.count = p.Number(2, 1, kMaxCount, "print interval");
     } else {
-      p.Fail("'print' takes nothing, 'every N' or 'off'");
+      p.Fail("'print' takes nothing, 'every N', 'off' or 'end'");
     }
   } else {
     p.Fail("unknown word '" + verb + "'");
@@ -197,7 +229,7 @@ Scenario ParseScenario(const std::string& text, const std::string& name) {
     std::vector<std::string> words = SplitWords(line);
     if (words.empty()) continue;
     LineParser p(name, number, std::move(words));
-    s.commands.push_back(ParseLine(p, lastLags));
+    if (!ParseRunWord(p, s)) s.commands.push_back(ParseLine(p, lastLags));
   }
   return s;
 }

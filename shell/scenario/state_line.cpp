@@ -1,11 +1,11 @@
-#include "tools/sim/state_json.h"
+#include "shell/scenario/state_line.h"
 
 #include <cstdio>
 
 #include "assets/image_catalogue.h"
 #include "shell/main_form.h"
-#include "tools/sim/game_parts.h"
-#include "tools/sim/json_line.h"
+#include "shell/scenario/json_line.h"
+#include "units/enemy_turn.h"
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/random.h"
@@ -52,6 +52,22 @@ void WriteUnit(JsonLine& j, const char* key, const TUnit* u) {
   j.Int("Life", u->Life);
   j.Bool("Killed", u->Killed());
   j.EndObject();
+}
+
+void WriteEnemyDecision(JsonLine& line) {
+  const EnemyDecisionState& d = EnemyDecision;
+  line.BeginObject("Decision");
+  line.Int("SightLeft", d.SightLeft);
+  line.Int("SightRight", d.SightRight);
+  line.Int("SightUp", d.SightUp);
+  line.Int("SightDown", d.SightDown);
+  line.Int("StepX", d.StepX);
+  line.Int("StepY", d.StepY);
+  line.Bool("IncreaseX", d.IncreaseX);
+  line.Bool("IncreaseY", d.IncreaseY);
+  line.Bool("FlipXNext", d.FlipXNext);
+  line.Double("LastX", d.LastX);  // null before the first turn
+  line.EndObject();
 }
 
 void WritePiece(JsonLine& j, const char* key, const tMap* m) {

@@ -1,23 +1,18 @@
-#include "tools/sim/sim_runner.h"
+#include "shell/scenario/scenario_runner.h"
 
 #include <exception>
 #include <memory>
+#include <thread>
 
 #include "shell/main_form.h"
 #include "shell/platform/application.h"
+#include "shell/scenario/key_names.h"
+#include "shell/scenario/state_line.h"
 #include "sound/sound_thread.h"
-#include "tools/sim/game_parts.h"
-#include "tools/sim/key_names.h"
-#include "tools/sim/sdl/png_writer.h"
-#include "tools/sim/state_json.h"
+#include "units/enemy_turn.h"
 #include "world/random.h"
 
 namespace {
-// A sound thread draws its wave from the shared generator. Waiting for it
-// right after the frame or turn that started it puts that draw at the same
-// place in every run; without a device its play returns at once.
-void SettleSoundThreads() { tsound::JoinAll(); }
-
 int32_t KeyForState(const TForm1& form, int32_t state) {
   for (int i = 0; i < 3; ++i) {
     const int32_t code = form.DXInput1.Assigns[3 * state + i];
@@ -25,33 +20,52 @@ int32_t KeyForState(const TForm1& form, int32_t state) {
   }
   return FallbackKeyForState(state);
 }
+
+// What the run sets up in the process and must take down on every way out.
+class RunSetup {
+ public:
+  RunSetup(std::function<uint32_t()> reseeds, const std::vector<uint64_t>& soundDraws) {
+    ResetRandomHistory();
+    SetReseedSource(std::move(reseeds));
+    BeginSideDrawPlan(soundDraws);
+  }
+  ~RunSetup() { Release(); }
+  // Sound threads still waiting for their draw get it now, so the form's
+  // end can wait for them.
+  void Release() {
+    EndSideDrawPlan();
+    SetReseedSource(nullptr);
+  }
+};
 }  // namespace
 
-uint32_t SimRunner::NextReseedValue() {
+uint32_t ScenarioRunner::NextReseedValue() {
   if (reseeds_.empty()) return clock_.now;  // as the tick-count fallback would
   const uint32_t v = reseeds_.front();
   reseeds_.pop_front();
   return v;
 }
 
-int SimRunner::Run() {
-  Application.Title = "reveriscape";
-  SetReseedSource([this] { return NextReseedValue(); });
-  std::unique_ptr<TextWriter> overlay = SimOverlayWriter();
+bool ScenarioRunner::Over() const { return stopped_ || Application.Terminated(); }
 
+int ScenarioRunner::Run() {
+  Application.Title = "reveriscape";
+  RunSetup setup([this] { return NextReseedValue(); }, scenario_.soundDraws);
+  soundThreadsBefore_ = tsound::StartedCount();
+
+  screen_.real = parts_.screen;
   FormServices services;
   services.clock = &clock_;
   services.events = &events_;
-  services.presenter = nullptr;  // the back surface stays in memory
-  services.text = overlay.get();
+  services.presenter = &screen_;
+  services.text = parts_.text;
   services.keyboard = &keyboard_;
   services.joystick = &joystick_;
-  services.audio = nullptr;  // no usable device: every play returns at once
+  services.audio = parts_.audio;
   services.messages = &messages_;
-  services.decoder = SimPictureDecoder();
+  services.decoder = parts_.decoder;
   services.startAIThread = false;  // turns run where the scenario says
 
-  int status = 0;
   std::unique_ptr<TForm1> form;
   try {
     form = std::make_unique<TForm1>(services);
@@ -59,32 +73,35 @@ int SimRunner::Run() {
     form->FormCreate();
   } catch (const std::exception& e) {
     messages_.ShowError(Application.Title, e.what());
+    setup.Release();
     form.reset();
-    SetReseedSource(nullptr);
     return 1;
   }
 
   try {
+    if (parts_.formReady) parts_.formReady(*form);
     form->Show();
     // The window is in front from the start: the timer is armed now, so
     // the first frame's LagCount is the scenario's first lag.
     form->DXTimer1.Activate(clock_.now);
     for (const Command& c : scenario_.commands) {
-      if (Application.Terminated()) break;
+      if (Over()) break;
       Execute(*form, c);
     }
+    finalState_ = StateLine(*form, frame_, lastLag_);
+    if (scenario_.printAtEnd) out_ << finalState_ << '\n';
   } catch (...) {
+    setup.Release();
     form.reset();
-    SetReseedSource(nullptr);
     throw;
   }
   out_.flush();
+  setup.Release();
   form.reset();
-  SetReseedSource(nullptr);
-  return status;
+  return 0;
 }
 
-void SimRunner::Execute(TForm1& form, const Command& c) {
+void ScenarioRunner::Execute(TForm1& form, const Command& c) {
   switch (c.kind) {
     case CommandKind::Frames:
       RunFrames(form, c);
@@ -136,6 +153,12 @@ void SimRunner::Execute(TForm1& form, const Command& c) {
       if (!events_.focused) form.DXTimer1.Activate(clock_.now);
       events_.focused = true;
       break;
+    case CommandKind::ScreenLost:
+      screen_.lost = true;
+      break;
+    case CommandKind::ScreenBack:
+      screen_.lost = false;
+      break;
     case CommandKind::Menu:
       if (c.text == "exit") form.exit1.Click();
       if (c.text == "N1") form.N1.Click();
@@ -143,7 +166,8 @@ void SimRunner::Execute(TForm1& form, const Command& c) {
       if (c.text == "save") form.save1.Click();
       break;
     case CommandKind::Png: {
-      const std::string reason = WriteSurfacePng(form.DXDraw1.Surface, c.text);
+      const std::string reason = parts_.writePng ? parts_.writePng(form.DXDraw1.Surface, c.text)
+                                                 : "pictures are not written here";
       if (!reason.empty())
         throw ScenarioError(scenario_.name + ":" + std::to_string(c.line) + ": cannot write '" +
                             c.text + "': " + reason);
@@ -161,35 +185,51 @@ void SimRunner::Execute(TForm1& form, const Command& c) {
   }
 }
 
-void SimRunner::SetKeys(TForm1& form, const Command& c, bool down) {
+void ScenarioRunner::SetKeys(TForm1& form, const Command& c, bool down) {
   for (const KeyRef& k : c.keys) {
     const int32_t code = k.isState ? KeyForState(form, k.code) : k.code;
     if (code >= 1 && code <= 255) keyboard_.keys[code] = down ? 0x80 : 0;
   }
 }
 
-void SimRunner::RunTurns(int64_t count) {
-  for (int64_t i = 0; i < count && !Application.Terminated(); ++i) {
-    SimRunEnemyTurn();
-    SettleSoundThreads();
+// A sound thread draws its wave from the shared generator. A draw that the
+// scenario places ("sound-draw") is made when the generator's history gets
+// there; any other is made right after the frame or turn that started its
+// thread, so it comes at the same place in every run.
+static void SettleSoundDraws(uint64_t threadsBefore) {
+  while (true) {
+    GrantSideDraws();
+    if (SideDrawArrivals() >= tsound::StartedCount() - threadsBefore) return;
+    std::this_thread::yield();  // a thread just started is on its way to its draw
+  }
+}
+
+void ScenarioRunner::RunTurns(int64_t count) {
+  for (int64_t i = 0; i < count && !Over(); ++i) {
+    RunEnemyTurn();
+    SettleSoundDraws(soundThreadsBefore_);
   }
 }
 
 // One pass of the message loop per frame: time goes by, the waiting enemy
 // turns are served, and a frame runs while the window is in front.
-void SimRunner::RunFrames(TForm1& form, const Command& c) {
+void ScenarioRunner::RunFrames(TForm1& form, const Command& c) {
   for (int64_t i = 0; i < c.count; ++i) {
     clock_.now += static_cast<uint32_t>(c.lags[static_cast<size_t>(i) % c.lags.size()]);
+    if (parts_.window && !parts_.window->BeforePass(clock_.now)) {
+      stopped_ = true;
+      return;
+    }
     RunTurns(turnsPerFrame_);
-    if (Application.Terminated()) return;
+    if (Over()) return;
     if (!events_.focused) continue;  // no frames while another window is in front
     lastLag_ = form.DXTimer1.Tick(clock_.now);
     form.DXTimer1Timer(lastLag_);
-    SettleSoundThreads();
+    SettleSoundDraws(soundThreadsBefore_);
     ++frame_;
     if (printEvery_ > 0 && frame_ % printEvery_ == 0) Print(form);
-    if (Application.Terminated()) return;
+    if (Over()) return;
   }
 }
 
-void SimRunner::Print(TForm1& form) { out_ << StateLine(form, frame_, lastLag_) << '\n'; }
+void ScenarioRunner::Print(TForm1& form) { out_ << StateLine(form, frame_, lastLag_) << '\n'; }

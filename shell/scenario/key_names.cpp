@@ -1,4 +1,4 @@
-#include "tools/sim/key_names.h"
+#include "shell/scenario/key_names.h"
 
 #include <cctype>
 #include <string>
@@ -53,7 +53,18 @@ std::optional<KeyRef> FindKeyName(std::string_view name) {
   }
   if (auto f = NumberedKey(name, "F", 112, 1, 24)) return KeyRef{false, *f};
   if (auto kp = NumberedKey(name, "KP", 96, 0, 9)) return KeyRef{false, *kp};
+  if (auto vk = NumberedKey(name, "VK", 1, 1, 255)) return KeyRef{false, *vk};
   return std::nullopt;
+}
+
+std::string KeyNameOf(int32_t code) {
+  for (const NamedCode& k : kKeys)
+    if (k.code == code) return k.name;
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+    return std::string(1, static_cast<char>(code));
+  if (code >= 112 && code < 112 + 24) return "F" + std::to_string(code - 111);
+  if (code >= 96 && code <= 105) return "KP" + std::to_string(code - 96);
+  return "VK" + std::to_string(code);
 }
 
 int32_t FallbackKeyForState(int32_t state) {

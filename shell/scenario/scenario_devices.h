@@ -57,3 +57,16 @@ class StderrMessages : public MessageBoxSink {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   }
 };
+
+// The display as the scenario has it: lost between "screen lost" and
+// "screen back", so that frames then tick the timer and draw nothing.
+// Pictures go on to a real screen when there is one.
+class SimScreen : public Presenter {
+ public:
+  bool lost = false;
+  Presenter* real = nullptr;
+  bool RestoreIfLost() override { return !lost; }
+  void Present(const Surface16& backSurface) override {
+    if (real && real->RestoreIfLost()) real->Present(backSurface);
+  }
+};

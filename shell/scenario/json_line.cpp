@@ -1,4 +1,4 @@
-#include "tools/sim/json_line.h"
+#include "shell/scenario/json_line.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,192 @@
+// A game recorded through the same hooks the window uses, then replayed by
+// the headless driver: it ends in the recorded state whichever way the game
+// ended, a pick-up sound thread drawing beside the main thread included.
+// Each game runs in a child process, since quitting ends the process's one
+// application for good.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "shell/main_form.h"
+#include "shell/scenario/game_recorder.h"
+#include "shell/scenario/game_version.h"
+#include "shell/scenario/scenario_devices.h"
+#include "tools/sim/game_parts.h"
+#include "units/enemy_turn.h"
+#include "world/game_state.h"
+
+namespace {
+enum class Ending { QuitKey, MenuExit, WindowClosed };
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The game as the window would run it: frames 10 or 11 ms apart with a turn
+// before every other one, the way out of the yard to the weapon, a while in
+// the background, then the end.
+void PlayAndRecord(const std::string& path, Ending ending) {
+  SimClock clock;
+  SimEvents events;
+  SimKeyboard keys;
+  GameRecorder rec;
+  if (!rec.Begin(path, clock).empty()) std::exit(3);
+  std::unique_ptr<TextWriter> text = SimOverlayWriter();
+  FormServices s;
+  s.clock = &clock;
+  s.events = &events;
+  s.keyboard = rec.Keyboard(&keys);
+  s.presenter = rec.Screen(nullptr);
+  s.text = text.get();
+  s.decoder = SimPictureDecoder();
+  s.startAIThread = false;
+  const std::function<void()> turn = rec.EnemyTurn(RunEnemyTurn);
+  auto form = std::make_unique<TForm1>(s);
+  Form1 = form.get();
+  form->FormCreate();
+  rec.Attach(*form);
+  form->Show();
+  clock.now = 40;
+  form->DXTimer1.Activate(clock.now);
+  rec.FocusChanged(true, form->DXTimer1);
+
+  int64_t frame = 0;
+  auto frames = [&](int key, int count) {
+    keys.keys[key] = 0x80;
+    for (int i = 0; i < count; ++i, ++frame) {
+      clock.now += 10 + frame % 2;
+      if (frame % 2) turn();
+      const int32_t lag = form->DXTimer1.Tick(clock.now);
+      form->DXTimer1Timer(lag);
+      rec.FrameRan(lag, form->DXTimer1);
+    }
+    keys.keys[key] = 0;
+  };
+  frames(0, 5);
+  frames(39, 54);  // Right
+  frames(38, 33);  // Up
+  frames(39, 90);
+  frames(38, 67);
+  frames(37, 200);  // Left, over the weapon
+  if (!SoundThread) std::exit(4);
+  events.focused = false;
+  rec.FocusChanged(false, form->DXTimer1);
+  for (int i = 0; i < 20; ++i) turn();
+  clock.now += 700;
+  events.focused = true;
+  form->DXTimer1.Activate(clock.now);
+  rec.FocusChanged(true, form->DXTimer1);
+  frames(40, 30);  // Down
+  switch (ending) {
+    case Ending::QuitKey:
+      frames(27, 1);
+      break;
+    case Ending::MenuExit:
+      form->exit1.Click();
+      break;
+    case Ending::WindowClosed:
+      form->Close();
+      break;
+  }
+  turn();  // served after the game quit: not part of it
+  rec.End();
+  form.reset();
+  std::exit(0);
+}
+
+// The driver's output and then its exit status; its messages too, if asked
+// (there is no "sound.dxg" where the tests run, which it also says).
+std::string Replay(const std::string& path, bool messages = false) {
+  std::string out;
+  const std::string command = "'" REVERISCAPE_SIM_BINARY "' '" + path + "' 2>" +
+                              (messages ? "&1" : "/dev/null") + "; echo $?";
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// Records one game in a child process. The child runs the test again from
+// the top, so the path comes down to it from the parent.
+std::string RecordInChild(Ending ending) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* inherited = std::getenv("REVERISCAPE_RECORD_REPLAY_BASE");
+  const std::string path =
+      inherited ? inherited : ::testing::TempDir() + "record_replay_" + std::to_string(getpid());
+  setenv("REVERISCAPE_RECORD_REPLAY_BASE", path.c_str(), 1);
+  EXPECT_EXIT(PlayAndRecord(path, ending), ::testing::ExitedWithCode(0), "");
+  unsetenv("REVERISCAPE_RECORD_REPLAY_BASE");
+  return path;
+}
+
+void RecordThenReplay(Ending ending, const std::string& lastWords) {
+  const std::string path = RecordInChild(ending);
+  // A sound thread that ran late has its draw written near the end; such
+  // lines may stand anywhere, so the ending is looked for without them.
+  std::istringstream lines(ReadAll(path));
+  std::string recording, draws;
+  for (std::string line; std::getline(lines, line);)
+    (line.rfind("sound-draw ", 0) == 0 ? draws : recording) += line + "\n";
+  EXPECT_NE(recording.find(lastWords), std::string::npos) << recording;
+  EXPECT_FALSE(draws.empty());
+  const std::string state = ReadAll(path + ".state");
+  EXPECT_FALSE(state.empty());
+  EXPECT_EQ(Replay(path), state + "0\n");
+  std::remove(path.c_str());
+  std::remove((path + ".state").c_str());
+}
+}  // namespace
+
+TEST(RecordReplay, QuitKeyEndsInTheRecordedState) {
+  RecordThenReplay(Ending::QuitKey, "\nhold Escape\nframes 1");
+}
+
+TEST(RecordReplay, MenuExitEndsInTheRecordedState) {
+  RecordThenReplay(Ending::MenuExit, "\nmenu exit\nprint end\n");
+}
+
+TEST(RecordReplay, ClosedWindowEndsInTheRecordedState) {
+  RecordThenReplay(Ending::WindowClosed, "\nmenu exit  # the window was closed\nprint end\n");
+}
+
+// A recording cut short or edited ends elsewhere and says so; one cut in the
+// middle of a line, or made by another version, names the line.
+TEST(RecordReplay, DamagedRecordingsAreRefused) {
+  const std::string path = RecordInChild(Ending::QuitKey);
+  const std::string recording = ReadAll(path);
+  ASSERT_FALSE(recording.empty());
+  const size_t half = recording.find('\n', recording.size() / 2) + 1;
+  const int halfLines =
+      static_cast<int>(std::count(recording.begin(), recording.begin() + half, '\n'));
+  const std::string differs = ": replay differs from the recording at its end (";
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {recording.substr(0, half), differs},
+      {recording.substr(0, half) + "frames 1 la",
+       path + ":" + std::to_string(halfLines + 1) +
+           ": 'frames' takes a count and optionally 'lag MS' or 'lag MS,MS,...'\n"},
+      {recording.substr(0, half) + "hold Right\n" + recording.substr(half), differs},
+      {"version 0.0.1\n" + recording,
+       path + ":1: recorded by reveriscape 0.0.1, this is reveriscape " + GameVersion() + "\n"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+    const std::string out = Replay(path, true);
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - std::min<size_t>(out.size(), 3)), "\n1\n") << out;
+  }
+  std::remove(path.c_str());
+  std::remove((path + ".state").c_str());
+}

@@ -1,0 +1,106 @@
+// What the recorder writes for what the game read: each frame's lag from the
+// timer's clock, key and stick changes as the driver's words, screen losses,
+// focus changes with the clock moved to the moment the timer was armed again,
+// and the last lines. Everything it writes reads back as a scenario.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "shell/platform/frame_timer.h"
+#include "shell/scenario/game_recorder.h"
+#include "shell/scenario/scenario.h"
+#include "shell/scenario/scenario_devices.h"
+
+namespace {
+class FakeScreen : public Presenter {
+ public:
+  bool ok = true;
+  bool RestoreIfLost() override { return ok; }
+  void Present(const Surface16&) override {}
+};
+
+std::string Body(const std::string& path) {
+  std::ifstream in(path);
+  std::string all, line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#' && line.rfind("version", 0) && line != "print off")
+      all += line + "\n";
+  return all;
+}
+}  // namespace
+
+TEST(GameRecorder, WritesWhatTheGameReadAsTheDriversWords) {
+  const std::string path = ::testing::TempDir() + "recorder_" + std::to_string(getpid()) + ".scn";
+  SimClock clock;
+  clock.now = 5000;
+  SimKeyboard keys;
+  SimJoystick stick;
+  FakeScreen real;
+  FrameTimer timer;
+  {
+    GameRecorder rec;
+    ASSERT_EQ(rec.Begin(path, clock), "");
+    KeyboardSource* k = rec.Keyboard(&keys);
+    JoystickSource* j = rec.Joystick(&stick);
+    Presenter* screen = rec.Screen(&real);
+    uint8_t table[256];
+    JoystickReading r;
+    auto frame = [&](uint32_t at) {
+      clock.now = at;
+      const int32_t lag = timer.Tick(at);
+      if (screen->RestoreIfLost()) {
+        k->ReadKeys(table);
+        j->Read(r);
+      }
+      rec.FrameRan(lag, timer);
+    };
+
+    timer.Activate(5010);  // the window comes to the front 10 ms in
+    rec.FocusChanged(true, timer);
+    rec.EnemyTurn([] {})();
+    keys.keys[38] = keys.keys[123] = 0x80;
+    frame(5026);
+    keys.keys[123] = 0;
+    stick.present = true;
+    stick.reading.x = 2000;  // full right: past the dead zone
+    stick.reading.buttons = 1u << 30;
+    frame(5042);
+    real.ok = false;  // the screen is lost: no input read in this frame
+    frame(5060);
+    real.ok = true;
+    stick.present = false;
+    frame(5070);
+    rec.FocusChanged(false, timer);
+    timer.Activate(9000);
+    rec.FocusChanged(true, timer);
+    frame(9016);
+    rec.End();
+  }
+  EXPECT_EQ(Body(path),
+            "focus lose\n"
+            "frames 1 lag 10\n"
+            "focus gain\n"
+            "turns 1\n"
+            "hold Up F12\n"
+            "frames 1 lag 16\n"
+            "release F12\n"
+            "joy x 1000\n"  // plugs the driver's stick in; y and z stay centred
+
+            "joy button 31 down\n"
+            "frames 1\n"
+            "screen lost\n"
+            "frames 1 lag 18\n"
+            "screen back\n"
+            "joy none\n"
+            "frames 1 lag 10\n"
+            "focus lose\n"
+            "frames 1 lag 3930\n"
+            "focus gain\n"
+            "frames 1 lag 16\n"
+            "print end\n");
+  EXPECT_NO_THROW(LoadScenario(path));
+  std::remove(path.c_str());
+  std::remove((path + ".state").c_str());
+}
