@@ -3,9 +3,15 @@
 #include "sound/sound_dxg.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <span>
 
 #include "shell/platform/game_error.h"
@@ -186,25 +192,82 @@ TEST(SoundDxgFile, LoadFindsNamesIgnoringCase) {
   }
 }
 
+std::string LoadError(const std::string& name) {
+  TDXSound sound;
+  TDXWaveList list(&sound);
+  try {
+    list.LoadFromFile(name);
+  } catch (const GameError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Root reads every file: an unreadable file is judged by a child that has
+// given up root first.
+std::string LoadErrorAsNobody(const std::string& name) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
+    const std::string error = LoadError(name);
+    const ssize_t wrote = ::write(pipeFds[1], error.data(), error.size());
+    ::_exit(wrote == ssize_t(error.size()) ? 0 : 3);
+  }
+  ::close(pipeFds[1]);
+  std::string error;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    error.append(buffer, size_t(got));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? error : "child failed";
+}
+
+// Whatever the name refers to, the load ends at once with a message naming
+// the full path: nothing blocks (a pipe without a writer), nothing is read
+// into memory that a sound file could not be (a 2 GB file).
 TEST(SoundDxgFile, MissingOrUnreadableFileNamesItsFullPath) {
   ScratchDir dir;
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
-  std::filesystem::create_directory("folder.dxg");
-  TDXSound sound;
-  TDXWaveList list(&sound);
-  auto errorOf = [&](const std::string& name) -> std::string {
-    try {
-      list.LoadFromFile(name);
-    } catch (const GameError& e) {
-      return e.what();
-    }
-    return "";
-  };
   const std::string here = std::filesystem::current_path().string();
-  EXPECT_EQ(errorOf("sound.dxg"),
-            "Cannot open file \"" + here + "/sound.dxg\". No such file or directory");
-  EXPECT_EQ(errorOf("folder.dxg"), "Cannot open file \"" + here + "/folder.dxg\". Is a directory");
+  std::filesystem::create_directory("folder.dxg");
+  ASSERT_EQ(::mkfifo("pipe.dxg", 0644), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "socket.dxg");
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  WriteBytes("empty.dxg", {});
+  WriteBytes("locked.dxg", WriteSoundDxg(SmallWaves()));
+  std::filesystem::permissions("locked.dxg", std::filesystem::perms::none);
+  { std::ofstream huge("huge.dxg"); }
+  std::filesystem::resize_file("huge.dxg", 2'000'000'000);  // sparse: takes no disk
+  std::filesystem::create_symlink("pipe.dxg", "to_pipe.dxg");
+
+  const std::string notRegular = "\". It is not a regular file";
+  const struct {
+    std::string name;
+    std::string expected;
+  } cases[] = {
+      {"sound.dxg", "Cannot open file \"" + here + "/sound.dxg\". No such file or directory"},
+      {"folder.dxg", "Cannot open file \"" + here + "/folder.dxg\". Is a directory"},
+      {"pipe.dxg", "Cannot open file \"" + here + "/pipe.dxg" + notRegular},
+      {"to_pipe.dxg", "Cannot open file \"" + here + "/to_pipe.dxg" + notRegular},
+      {"socket.dxg", "Cannot open file \"" + here + "/socket.dxg" + notRegular},
+      {"/dev/zero", "Cannot open file \"/dev/zero" + notRegular},
+      {"empty.dxg", "Invalid stream format"},
+      {"huge.dxg", "Cannot read file \"" + here +
+                       "/huge.dxg\". It is 2000000000 bytes, more than a sound file may be"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadError(c.name), c.expected) << c.name;
+  EXPECT_EQ(LoadErrorAsNobody(here + "/locked.dxg"),
+            "Cannot open file \"" + here + "/locked.dxg\". Permission denied");
+  ::close(sock);
   std::filesystem::current_path(before);
 }
 
