@@ -3,6 +3,7 @@
 #include "sound/sound_dxg.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -203,28 +204,37 @@ std::string LoadError(const std::string& name) {
   return "";
 }
 
-// Root reads every file: an unreadable file is judged by a child that has
-// given up root first.
-std::string LoadErrorAsNobody(const std::string& name) {
+// What `run` returns when run in a child process: for limits (user, memory)
+// that must not touch the test process itself.
+template <typename Run>
+std::string InChild(Run run) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return "no pipe";
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeFds[0]);
-    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
-    const std::string error = LoadError(name);
-    const ssize_t wrote = ::write(pipeFds[1], error.data(), error.size());
-    ::_exit(wrote == ssize_t(error.size()) ? 0 : 3);
+    const std::string text = run();
+    const ssize_t wrote = ::write(pipeFds[1], text.data(), text.size());
+    ::_exit(wrote == ssize_t(text.size()) ? 0 : 3);
   }
   ::close(pipeFds[1]);
-  std::string error;
+  std::string text;
   char buffer[256];
   for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    error.append(buffer, size_t(got));
+    text.append(buffer, size_t(got));
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? error : "child failed";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed";
+}
+
+// Root reads every file: an unreadable file is judged by a child that has
+// given up root first.
+std::string LoadErrorAsNobody(const std::string& name) {
+  return InChild([&] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return std::string("setuid failed");
+    return LoadError(name);
+  });
 }
 
 // Whatever the name refers to, the load ends at once with a message naming
@@ -270,6 +280,56 @@ TEST(SoundDxgFile, MissingOrUnreadableFileNamesItsFullPath) {
   ::close(sock);
   std::filesystem::current_path(before);
 }
+
+// Waves held ready for the mixer take about 176 bytes a second each: a file
+// may hold five minutes of sound, whatever its size on disk.
+TEST(SoundDxgFormat, AtMostFiveMinutesOfSoundInAFile) {
+  const struct {
+    size_t firstFrames, secondFrames;  // at 1000 Hz
+    const char* expected;              // "" for a file that loads
+  } cases[] = {
+      {150'000, 150'000, ""},
+      {150'000, 150'001,
+       "Damaged sound file \"x.dxg\": wave 2 of 2 (\"b\"): the waves up to here play for 300 "
+       "seconds, more than the 300 a sound file may hold"},
+      {301'000, 1, "wave 1 of 2 (\"a\"): the waves up to here play for 301 seconds"},
+  };
+  for (const auto& c : cases) {
+    const std::string error =
+        ErrorOf(WriteSoundDxg({{"a", false, 0, ConstantWave(1000, c.firstFrames, 1)},
+                               {"b", false, 0, ConstantWave(1000, c.secondFrames, 1)}}));
+    if (*c.expected == 0)
+      EXPECT_EQ(error, "");
+    else
+      EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Short of memory while loading, the player reads which file and why.
+TEST(SoundDxgFile, NotEnoughMemoryNamesTheFile) {
+  ScratchDir dir;
+  const std::string path = (dir.Path() / "big.dxg").string();
+  PcmWave wave;
+  wave.sampleRate = 192000;
+  wave.channels = 2;
+  wave.bitsPerSample = 16;
+  wave.samples.assign(16u << 20, 7);  // 32 MiB of sound, 44 seconds
+  WriteBytes(path, WriteSoundDxg({{"mag0", false, 0, std::move(wave)}}));
+  const std::string error = InChild([&] {
+    // Room for the file's bytes, not for its waves as well.
+    std::ifstream status("/proc/self/statm");
+    size_t pages = 0;
+    status >> pages;
+    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (48u << 20);
+    const rlimit limit{room, room};
+    ::setrlimit(RLIMIT_AS, &limit);
+    return LoadError(path);
+  });
+  EXPECT_EQ(error,
+            "Cannot load sound file \"" + path + "\". There is not enough memory for its waves");
+}
+#endif
 
 TEST(SoundDxgFile, FailedLoadKeepsTheWavesItHad) {
   ScratchDir dir;
