@@ -112,6 +112,30 @@ TEST(SoundDxgFormat, EveryTruncationFailsClearly) {
   }
 }
 
+// Whatever follows the magic, the reader either reads waves or names what
+// is wrong; it never throws anything else, and never reads past the end
+// (AddressSanitizer watches). Half the cases also carry a sound header, so
+// the records themselves are reached.
+TEST(SoundDxgFormat, RandomBytesBehindTheMagicFailClearly) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  const auto good = WriteSoundDxg(SmallWaves());
+  for (int n = 0; n < 3000; ++n) {
+    std::vector<uint8_t> bytes(kSoundDxgMagic, kSoundDxgMagic + sizeof kSoundDxgMagic);
+    if (n % 2 == 0) bytes.insert(bytes.end(), {1, 0, 0, 0, uint8_t(next() % 4), 0, 0, 0});
+    if (n % 3 == 0) bytes.insert(bytes.end(), good.begin() + long(bytes.size()), good.end());
+    for (uint32_t extra = next() % 200; extra > 0; --extra) bytes.push_back(uint8_t(next() >> 24));
+    if (n % 3 == 0)  // the good file with a few bytes changed in place
+      for (int k = 0; k < 4; ++k) bytes[8 + next() % (bytes.size() - 8)] = uint8_t(next() >> 24);
+    const std::vector<uint8_t> exact(bytes);  // no spare capacity to hide a read past the end
+    try {
+      ParseSoundDxg(exact, "x.dxg");
+    } catch (const GameError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Damaged sound file \"x.dxg\": ", 0), 0u) << e.what();
+    }
+  }
+}
+
 struct Corruption {
   const char* what;
   size_t offset;
