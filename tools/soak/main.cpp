@@ -1,6 +1,7 @@
 // reveriscape-soak: plays the game headless for a long time at random and
 // watches its memory. Usage:
 //   reveriscape-soak [--seed S] [--frames N] [--write FILE] [--max-growth-mib M]
+//                    [--show-memory-every N]
 // The script is made from the seed (--write keeps it, for reveriscape-sim),
 // run through the headless driver with a state line every 1000 frames, and
 // the resident memory is read at every line. Exit 1 when the run fails,
@@ -40,6 +41,7 @@ class MemoryWatch : public std::streambuf {
   int64_t settled = 0;  // resident bytes at the first line from kSettledFrame on
   int64_t highest = 0;  // the most resident bytes after that
   int64_t lines = 0;
+  int64_t showEvery = 0;  // > 0: prints the memory at every multiple of it
 
  protected:
   int overflow(int c) override {
@@ -56,6 +58,9 @@ class MemoryWatch : public std::streambuf {
     const int64_t now = ResidentBytes();
     if (lastFrame >= kSettledFrame && settled == 0) settled = now;
     if (settled != 0) highest = std::max(highest, now);
+    if (showEvery > 0 && lastFrame % showEvery == 0)
+      std::fprintf(stderr, "frame %lld: %.1f MiB\n", static_cast<long long>(lastFrame),
+                   double(now) / (1 << 20));
     return c;
   }
 
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
   int64_t frames = 1'000'000;
   std::string writePath;
   double maxGrowthMib = -1;
+  int64_t showEvery = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -80,12 +86,14 @@ int main(int argc, char** argv) {
       frames = std::max<int64_t>(1, std::atoll(argv[++i]));
     } else if (arg == "--write" && hasValue) {
       writePath = argv[++i];
+    } else if (arg == "--show-memory-every" && hasValue) {
+      showEvery = std::max<int64_t>(0, std::atoll(argv[++i]));
     } else if (arg == "--max-growth-mib" && hasValue) {
       maxGrowthMib = std::atof(argv[++i]);
     } else {
       std::fprintf(stderr,
                    "usage: reveriscape-soak [--seed S] [--frames N] [--write FILE] "
-                   "[--max-growth-mib M]\n");
+                   "[--max-growth-mib M] [--show-memory-every N]\n");
       return 2;
     }
   }
@@ -101,6 +109,7 @@ int main(int argc, char** argv) {
     }
     const Scenario scenario = ParseScenario(play.text, "soak-" + std::to_string(seed) + ".scn");
     MemoryWatch watch;
+    watch.showEvery = showEvery;
     std::ostream out(&watch);
     const int64_t before = ResidentBytes();
     const int status = SimRunner(scenario, out).Run();

@@ -85,11 +85,12 @@ class Writer {
     } else if (roll <= 49 && MayRebuild()) {
       // A tap, or a short hold: every rebuild leaves its ground, castle,
       // flag, weapon and compass behind for good, so they are few and early.
-      Line(dice_.Chance(50) ? "hold F12" : "hold InputRebuild");
+      const int64_t way = dice_.Between(1, 3);
+      Line(way == 1 ? "hold F12" : way == 2 ? "hold InputRebuild" : "joy button 31 down");
       frames = dice_.Between(1, 3);
       rebuildsLeft_ -= frames;
       Frames(frames);
-      Line("release F12");
+      Line(way == 3 ? "joy button 31 up" : "release F12");
     } else if (roll <= 56) {
       Line(dice_.Chance(50) ? "turns " + std::to_string(dice_.Between(0, 60))
                             : "turns-per-frame " + std::to_string(dice_.Between(0, 3)));
@@ -108,8 +109,8 @@ class Writer {
       Line("joy " + std::string(axis[dice_.Between(0, 2)]) + " " +
            std::to_string(dice_.Between(-1000, 1000)));
     } else if (roll <= 82) {
-      // Button 32 quits: every other one, 31 (rebuild) while rebuilds may come.
-      Line("joy button " + std::to_string(dice_.Between(1, MayRebuild() ? 31 : 30)) +
+      // Button 32 quits and 31 rebuilds (taps of it count as rebuilds above).
+      Line("joy button " + std::to_string(dice_.Between(1, 30)) +
            (dice_.Chance(60) ? " down" : " up"));
     } else if (roll <= 85) {
       Line("joy none");  // pulled out, whatever was held
@@ -119,7 +120,6 @@ class Writer {
       Line("release all");
     }
     Frames(frames);
-    if (!MayRebuild()) Line("joy button 31 up");
   }
 
   RandomPlay Finish() { return {std::move(text_), focusedFrames_}; }
