@@ -7,6 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb openbox xdotool imagemagick x11-utils)
+  # The fuzz targets (tools/fuzz.sh): clang with its libFuzzer runtime.
+  packages+=(clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
