@@ -116,6 +116,7 @@ TEST_F(SoundThreadFixture, ShutdownWaitsForEverySoundStillPlaying) {
 TEST_F(SoundThreadFixture, ARefusedThreadLeavesTheEarlierSoundsToShutdown) {
   MakeForm({Wave("mag0", 5, 1), Wave("mag1", 5, 1), Wave("mag2", 5, 1)});
   SoundThread = new tsound;
+  WaitUntil([&] { return Playing() == 1; });
   tsound* const playing = SoundThread;
   SetThreadStartRefused(true);
   EXPECT_THROW(SoundThread = new tsound, GameError);
