@@ -8,6 +8,7 @@
 #include "sound/sound_thread.h"
 #include "tools/sim/game_parts.h"
 #include "tools/sim/key_names.h"
+#include "tools/sim/printable_text.h"
 #include "tools/sim/sdl/png_writer.h"
 #include "tools/sim/state_json.h"
 #include "world/random.h"
@@ -145,8 +146,8 @@ void SimRunner::Execute(TForm1& form, const Command& c) {
     case CommandKind::Png: {
       const std::string reason = WriteSurfacePng(form.DXDraw1.Surface, c.text);
       if (!reason.empty())
-        throw ScenarioError(scenario_.name + ":" + std::to_string(c.line) + ": cannot write '" +
-                            c.text + "': " + reason);
+        throw ScenarioError(PrintableText(scenario_.name + ":" + std::to_string(c.line) +
+                                          ": cannot write '" + c.text + "': " + reason));
       break;
     }
     case CommandKind::Print:
