@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "tools/sim/json_line.h"
 #include "tools/sim/printable_text.h"
 #include "tools/sim/scenario.h"
+#include "tools/sim/sim_runner.h"
+#include "world/game_state.h"
 
 namespace {
 std::string ErrorOf(const std::string& text) {
@@ -122,6 +125,22 @@ TEST(SimScenario, MistakesShowTheFileBytesPrintably) {
                           "s.scn")
                 .commands.size(),
             1u);
+}
+
+TEST(SimScenario, APictureThatCannotBeWrittenNamesTheLineAndThePathPrintably) {
+  const Scenario s = ParseScenario("frames 1\npng /nonexistent/\x1b[31m.png\n", "s.scn");
+  std::ostringstream out;
+  testing::internal::CaptureStderr();  // the missing "sound.dxg" is reported there
+  std::string error;
+  try {
+    SimRunner(s, out).Run();
+  } catch (const ScenarioError& e) {
+    error = e.what();
+  }
+  testing::internal::GetCapturedStderr();
+  ResetGameState();
+  EXPECT_EQ(error.rfind("s.scn:2: cannot write '/nonexistent/\\x1b[31m.png': ", 0), 0u) << error;
+  EXPECT_EQ(error.find('\x1b'), std::string::npos);
 }
 
 TEST(SimScenario, CommentsAndBlankLinesCountAsLines) {
