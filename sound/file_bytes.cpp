@@ -34,13 +34,21 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   auto openFault = [&](int error) {
     return GameError("Cannot open file \"" + FullPath(path) + "\". " + Reason(error));
   };
-  FileHandle file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  auto notRegular = [&] {
+    return GameError("Cannot open file \"" + FullPath(path) + "\". It is not a regular file");
+  };
+  // A pipe would block the open until someone writes to it, and a socket
+  // cannot be opened at all: judge what the name refers to first.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode))
+    throw notRegular();
+  // Never blocks, should the name have become a pipe since.
+  FileHandle file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) throw openFault(errno);
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) throw openFault(errno);
   if (S_ISDIR(info.st_mode)) throw openFault(EISDIR);
-  if (!S_ISREG(info.st_mode))
-    throw GameError("Cannot open file \"" + FullPath(path) + "\". It is not a regular file");
+  if (!S_ISREG(info.st_mode)) throw notRegular();
   if (uint64_t(info.st_size) > kMaxSoundFileBytes)
     throw GameError("Cannot read file \"" + FullPath(path) + "\". It is " +
                     std::to_string(info.st_size) + " bytes, more than a sound file may be");

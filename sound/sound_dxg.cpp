@@ -71,6 +71,7 @@ std::vector<SoundDxgWave> ParseSoundDxg(std::span<const uint8_t> bytes,
 
   std::vector<SoundDxgWave> waves;
   waves.reserve(count);
+  double seconds = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const size_t at = r.Offset();
     auto cutOff = [&](const std::string& part, size_t need) {
@@ -106,6 +107,11 @@ std::vector<SoundDxgWave> ParseSoundDxg(std::span<const uint8_t> bytes,
                   std::to_string(r.Remaining()) + " are left");
     auto wav = r.Take(waveSize);
     w.wave = ParsePcmWav(wav, "Damaged sound file \"" + fileName + "\": " + who, true);
+    seconds += w.wave.Seconds();
+    if (seconds > kSoundDxgMaxSeconds)
+      damage.Fail(who + ": the waves up to here play for " + std::to_string(int64_t(seconds)) +
+                  " seconds, more than the " + std::to_string(kSoundDxgMaxSeconds) +
+                  " a sound file may hold");
     waves.push_back(std::move(w));
   }
   if (r.Remaining() != 0)

@@ -14,6 +14,10 @@ inline constexpr uint16_t kSoundDxgVersion = 1;
 inline constexpr size_t kSoundDxgHeaderSize = 16;
 inline constexpr uint32_t kSoundDxgMaxWaves = 1024;
 inline constexpr uint32_t kSoundDxgMaxPlayingLimit = 256;
+// All waves of a file together play for at most this long. The mixer keeps
+// every wave ready at 44.1 kHz stereo (about 10 MB a minute), so a small
+// file of slow 8-bit waves could otherwise ask for gigabytes.
+inline constexpr uint32_t kSoundDxgMaxSeconds = 300;
 
 struct SoundDxgWave {
   std::string name;

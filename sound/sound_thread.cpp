@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/main_form.h"
+#include "shell/platform/thread_start.h"
 #include "world/game_state.h"
 #include "world/random.h"
 
@@ -32,17 +33,16 @@ std::vector<tsound*> TakeDropped(bool (*pick)(const tsound*)) {
 tsound::tsound() {
   // SoundThread still refers to the previous thread here: it stays.
   for (tsound* old : TakeDropped([](const tsound* t) { return t->Finished(); })) delete old;
+  // Registered only once its thread runs: an object whose thread the system
+  // refused is freed by the failed `new`, and shutdown must not see it.
+  {
+    std::lock_guard lock(g_registry_mutex);
+    g_registry.reserve(g_registry.size() + 1);  // the push below cannot fail
+  }
+  thread_ = StartThread([this] { Execute(); });
   {
     std::lock_guard lock(g_registry_mutex);
     g_registry.push_back(this);
-  }
-  try {
-    thread_ = std::thread([this] { Execute(); });
-  } catch (...) {
-    // The object never comes to be: shutdown must not find it registered.
-    std::lock_guard lock(g_registry_mutex);
-    std::erase(g_registry, this);
-    throw;
   }
   g_started.fetch_add(1);  // only a thread that runs will draw
 }

@@ -1,5 +1,7 @@
 #include "sound/wave_list.h"
 
+#include <new>
+
 #include "shell/platform/game_error.h"
 #include "shell/platform/same_name.h"
 #include "sound/file_bytes.h"
@@ -52,21 +54,27 @@ void TWaveCollectionItem::Play(bool wait) {
 }
 
 void TDXWaveList::LoadFromFile(const std::string& fileName) {
-  std::vector<uint8_t> bytes;
-  try {
-    bytes = ReadWholeFile(fileName);
-  } catch (const GameError& e) {
-    const std::string told = MentionInstalledCopy(e.what(), fileName, InstalledDataDir());
-    if (told == e.what()) throw;
-    throw GameError(told);
-  }
-  std::vector<SoundDxgWave> waves = ParseSoundDxg(bytes, fileName);
   std::vector<std::unique_ptr<TWaveCollectionItem>> items;
-  items.reserve(waves.size());
-  for (SoundDxgWave& w : waves)
-    items.push_back(std::make_unique<TWaveCollectionItem>(
-        sound_, std::move(w.name), w.looped, int(w.maxPlayingCount), std::move(w.wave)));
-  for (auto& item : items) item->Prepare();
+  try {
+    std::vector<uint8_t> bytes;
+    try {
+      bytes = ReadWholeFile(fileName);
+    } catch (const GameError& e) {
+      const std::string told = MentionInstalledCopy(e.what(), fileName, InstalledDataDir());
+      if (told == e.what()) throw;
+      throw GameError(told);
+    }
+    std::vector<SoundDxgWave> waves = ParseSoundDxg(bytes, fileName);
+    items.reserve(waves.size());
+    for (SoundDxgWave& w : waves)
+      items.push_back(std::make_unique<TWaveCollectionItem>(
+          sound_, std::move(w.name), w.looped, int(w.maxPlayingCount), std::move(w.wave)));
+    for (auto& item : items) item->Prepare();
+  } catch (const std::bad_alloc&) {
+    // The player reads which file could not be held, not "std::bad_alloc".
+    throw GameError("Cannot load sound file \"" + FullPath(fileName) +
+                    "\". There is not enough memory for its waves");
+  }
   items_ = std::move(items);
 }
 

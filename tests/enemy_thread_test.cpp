@@ -9,9 +9,12 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "shell/platform/application.h"
+#include "shell/platform/game_error.h"
+#include "shell/platform/thread_start.h"
 #include "tests/enemy_fixture.h"
 
 namespace {
@@ -165,6 +168,21 @@ TEST_F(AIThreadTest, FailedTurnEndsTheThreadQuietly) {
   thread.Resume();
   EXPECT_EQ(Application.HandOver.PendingCount(), 0u);
   EXPECT_EQ(Enemy->X, 654);
+}
+
+TEST_F(AIThreadTest, ARefusedThreadIsAThreadCreationErrorAndCanBeLetGo) {
+  tAI thread([] {});
+  SetThreadStartRefused(true);
+  std::string failure;
+  try {
+    thread.Resume();
+  } catch (const GameError& e) {
+    failure = e.what();
+  }
+  SetThreadStartRefused(false);
+  EXPECT_EQ(failure.rfind("Thread creation error: ", 0), 0u) << failure;
+  EXPECT_FALSE(thread.Finished());
+  // Its destructor then has nothing to wait for.
 }
 
 TEST_F(AIThreadTest, ClosedHandOverEndsTheThreadWithoutItsTurn) {

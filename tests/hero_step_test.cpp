@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "shell/platform/game_error.h"
+#include "shell/platform/thread_start.h"
 #include "sound/sound_thread.h"
 #include "tests/units_game_fixture.h"
 #include "units/compass_turn.h"
@@ -319,6 +321,27 @@ TEST_F(HeroTest, PickUpWithinSixteenPixelsArmsByKindAndMovesTheWeapon) {
     delete SoundThread;  // as the form does with the last one
     SoundThread = nullptr;
   }
+}
+
+// Out of threads: the pick-up fails as a GameError that the message loop
+// shows, and no half-made sound thread is left for shutdown to free again.
+TEST_F(HeroTest, PickUpWhoseSoundThreadIsRefusedFailsCleanly) {
+  GoToOpenField();
+  Weapon->X = 3005;
+  Weapon->Y = 3005;
+  Hold({});
+  SetThreadStartRefused(true);
+  std::string failure;
+  try {
+    Step();
+  } catch (const GameError& e) {
+    failure = e.what();
+  }
+  SetThreadStartRefused(false);
+  EXPECT_EQ(failure.rfind("Thread creation error: ", 0), 0u) << failure;
+  EXPECT_EQ(SoundThread, nullptr);
+  EXPECT_EQ(tsound::ObjectCount(), 0u);
+  tsound::JoinAll();  // as shutdown does
 }
 
 TEST_F(HeroTest, WeaponSixteenPixelsAwayIsNotPickedUp) {

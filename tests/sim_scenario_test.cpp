@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "shell/scenario/json_line.h"
+#include "shell/scenario/printable_text.h"
 #include "shell/scenario/scenario.h"
+#include "shell/scenario/scenario_runner.h"
+#include "tools/sim/game_parts.h"
+#include "world/game_state.h"
 
 namespace {
 std::string ErrorOf(const std::string& text) {
@@ -87,6 +92,56 @@ TEST(SimScenario, MistakesNameFileAndLine) {
       {"png\n", "scenario.txt:1: 'png' takes a file name"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+}
+
+// Bytes a terminal would act on, or a NUL that would end the message early,
+// are shown escaped; a byte-order mark before the first word is no mistake.
+TEST(SimScenario, MistakesShowTheFileBytesPrintably) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text, message;
+  } const cases[] = {
+      {"\xef\xbb\xbf"
+       "frames 2\nhold Nope\n",
+       "scenario.txt:2: unknown key 'Nope'"},
+      {"frames 1\n\xef\xbb\xbf"
+       "frames 2\n",
+       "scenario.txt:2: unknown word '\\xef\\xbb\\xbfframes'"},
+      {"fra\0mes 2\n"s, "scenario.txt:1: unknown word 'fra\\x00mes'"},
+      {"frames 2\0 lag 3\n"s, "scenario.txt:1: bad number '2\\x00' for frame count"},
+      {"\x1b[2J\x1b]0;owned\x07\n", "scenario.txt:1: unknown word '\\x1b[2J\\x1b]0;owned\\x07'"},
+      {"hold \xc2\x9b"
+       "31m\n",
+       "scenario.txt:1: unknown key '\\xc2\\x9b31m'"},
+      {"hold \xff\xfe\xc0\xaf\n", "scenario.txt:1: unknown key '\\xff\\xfe\\xc0\\xaf'"},
+      {"hold \x7f\n", "scenario.txt:1: unknown key '\\x7f'"},
+      {"hold Up\xe2\x80\xae"
+       "pU\n",
+       "scenario.txt:1: unknown key 'Up\\xe2\\x80\\xaepU'"},
+      {"hold Вверх\n", "scenario.txt:1: unknown key 'Вверх'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << PrintableText(c.text);
+  EXPECT_EQ(ParseScenario("\xef\xbb\xbf"
+                          "frames 2\n",
+                          "s.scn")
+                .commands.size(),
+            1u);
+}
+
+TEST(SimScenario, APictureThatCannotBeWrittenNamesTheLineAndThePathPrintably) {
+  const Scenario s = ParseScenario("frames 1\npng /nonexistent/\x1b[31m.png\n", "s.scn");
+  std::ostringstream out;
+  testing::internal::CaptureStderr();  // the missing "sound.dxg" is reported there
+  std::string error;
+  try {
+    ScenarioRunner(s, out, SimPresentation().parts).Run();
+  } catch (const ScenarioError& e) {
+    error = e.what();
+  }
+  testing::internal::GetCapturedStderr();
+  ResetGameState();
+  EXPECT_EQ(error.rfind("s.scn:2: cannot write '/nonexistent/\\x1b[31m.png': ", 0), 0u) << error;
+  EXPECT_EQ(error.find('\x1b'), std::string::npos);
 }
 
 TEST(SimScenario, CommentsAndBlankLinesCountAsLines) {

@@ -3,9 +3,16 @@
 #include "sound/sound_dxg.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <span>
 
 #include "shell/platform/game_error.h"
@@ -105,6 +112,30 @@ TEST(SoundDxgFormat, EveryTruncationFailsClearly) {
   }
 }
 
+// Whatever follows the magic, the reader either reads waves or names what
+// is wrong; it never throws anything else, and never reads past the end
+// (AddressSanitizer watches). Half the cases also carry a sound header, so
+// the records themselves are reached.
+TEST(SoundDxgFormat, RandomBytesBehindTheMagicFailClearly) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  const auto good = WriteSoundDxg(SmallWaves());
+  for (int n = 0; n < 3000; ++n) {
+    std::vector<uint8_t> bytes(kSoundDxgMagic, kSoundDxgMagic + sizeof kSoundDxgMagic);
+    if (n % 2 == 0) bytes.insert(bytes.end(), {1, 0, 0, 0, uint8_t(next() % 4), 0, 0, 0});
+    if (n % 3 == 0) bytes.insert(bytes.end(), good.begin() + long(bytes.size()), good.end());
+    for (uint32_t extra = next() % 200; extra > 0; --extra) bytes.push_back(uint8_t(next() >> 24));
+    if (n % 3 == 0)  // the good file with a few bytes changed in place
+      for (int k = 0; k < 4; ++k) bytes[8 + next() % (bytes.size() - 8)] = uint8_t(next() >> 24);
+    const std::vector<uint8_t> exact(bytes);  // no spare capacity to hide a read past the end
+    try {
+      ParseSoundDxg(exact, "x.dxg");
+    } catch (const GameError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Damaged sound file \"x.dxg\": ", 0), 0u) << e.what();
+    }
+  }
+}
+
 struct Corruption {
   const char* what;
   size_t offset;
@@ -186,27 +217,143 @@ TEST(SoundDxgFile, LoadFindsNamesIgnoringCase) {
   }
 }
 
+std::string LoadError(const std::string& name) {
+  TDXSound sound;
+  TDXWaveList list(&sound);
+  try {
+    list.LoadFromFile(name);
+  } catch (const GameError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// What `run` returns when run in a child process: for limits (user, memory)
+// that must not touch the test process itself.
+template <typename Run>
+std::string InChild(Run run) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    const std::string text = run();
+    const ssize_t wrote = ::write(pipeFds[1], text.data(), text.size());
+    ::_exit(wrote == ssize_t(text.size()) ? 0 : 3);
+  }
+  ::close(pipeFds[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, size_t(got));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed";
+}
+
+// Root reads every file: an unreadable file is judged by a child that has
+// given up root first.
+std::string LoadErrorAsNobody(const std::string& name) {
+  return InChild([&] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return std::string("setuid failed");
+    return LoadError(name);
+  });
+}
+
+// Whatever the name refers to, the load ends at once with a message naming
+// the full path: nothing blocks (a pipe without a writer), nothing is read
+// into memory that a sound file could not be (a 2 GB file).
 TEST(SoundDxgFile, MissingOrUnreadableFileNamesItsFullPath) {
   ScratchDir dir;
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
-  std::filesystem::create_directory("folder.dxg");
-  TDXSound sound;
-  TDXWaveList list(&sound);
-  auto errorOf = [&](const std::string& name) -> std::string {
-    try {
-      list.LoadFromFile(name);
-    } catch (const GameError& e) {
-      return e.what();
-    }
-    return "";
-  };
   const std::string here = std::filesystem::current_path().string();
-  EXPECT_EQ(errorOf("sound.dxg"),
-            "Cannot open file \"" + here + "/sound.dxg\". No such file or directory");
-  EXPECT_EQ(errorOf("folder.dxg"), "Cannot open file \"" + here + "/folder.dxg\". Is a directory");
+  std::filesystem::create_directory("folder.dxg");
+  ASSERT_EQ(::mkfifo("pipe.dxg", 0644), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "socket.dxg");
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  WriteBytes("empty.dxg", {});
+  WriteBytes("locked.dxg", WriteSoundDxg(SmallWaves()));
+  std::filesystem::permissions("locked.dxg", std::filesystem::perms::none);
+  { std::ofstream huge("huge.dxg"); }
+  std::filesystem::resize_file("huge.dxg", 2'000'000'000);  // sparse: takes no disk
+  std::filesystem::create_symlink("pipe.dxg", "to_pipe.dxg");
+
+  const std::string notRegular = "\". It is not a regular file";
+  const struct {
+    std::string name;
+    std::string expected;
+  } cases[] = {
+      {"sound.dxg", "Cannot open file \"" + here + "/sound.dxg\". No such file or directory"},
+      {"folder.dxg", "Cannot open file \"" + here + "/folder.dxg\". Is a directory"},
+      {"pipe.dxg", "Cannot open file \"" + here + "/pipe.dxg" + notRegular},
+      {"to_pipe.dxg", "Cannot open file \"" + here + "/to_pipe.dxg" + notRegular},
+      {"socket.dxg", "Cannot open file \"" + here + "/socket.dxg" + notRegular},
+      {"/dev/zero", "Cannot open file \"/dev/zero" + notRegular},
+      {"empty.dxg", "Invalid stream format"},
+      {"huge.dxg", "Cannot read file \"" + here +
+                       "/huge.dxg\". It is 2000000000 bytes, more than a sound file may be"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadError(c.name), c.expected) << c.name;
+  EXPECT_EQ(LoadErrorAsNobody(here + "/locked.dxg"),
+            "Cannot open file \"" + here + "/locked.dxg\". Permission denied");
+  ::close(sock);
   std::filesystem::current_path(before);
 }
+
+// Waves held ready for the mixer take about 176 bytes a second each: a file
+// may hold five minutes of sound, whatever its size on disk.
+TEST(SoundDxgFormat, AtMostFiveMinutesOfSoundInAFile) {
+  const struct {
+    size_t firstFrames, secondFrames;  // at 1000 Hz
+    const char* expected;              // "" for a file that loads
+  } cases[] = {
+      {150'000, 150'000, ""},
+      {150'000, 150'001,
+       "Damaged sound file \"x.dxg\": wave 2 of 2 (\"b\"): the waves up to here play for 300 "
+       "seconds, more than the 300 a sound file may hold"},
+      {301'000, 1, "wave 1 of 2 (\"a\"): the waves up to here play for 301 seconds"},
+  };
+  for (const auto& c : cases) {
+    const std::string error =
+        ErrorOf(WriteSoundDxg({{"a", false, 0, ConstantWave(1000, c.firstFrames, 1)},
+                               {"b", false, 0, ConstantWave(1000, c.secondFrames, 1)}}));
+    if (*c.expected == 0)
+      EXPECT_EQ(error, "");
+    else
+      EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Short of memory while loading, the player reads which file and why.
+TEST(SoundDxgFile, NotEnoughMemoryNamesTheFile) {
+  ScratchDir dir;
+  const std::string path = (dir.Path() / "big.dxg").string();
+  PcmWave wave;
+  wave.sampleRate = 192000;
+  wave.channels = 2;
+  wave.bitsPerSample = 16;
+  wave.samples.assign(16u << 20, 7);  // 32 MiB of sound, 44 seconds
+  WriteBytes(path, WriteSoundDxg({{"mag0", false, 0, std::move(wave)}}));
+  const std::string error = InChild([&] {
+    // Room for the file's bytes, not for its waves as well.
+    std::ifstream status("/proc/self/statm");
+    size_t pages = 0;
+    status >> pages;
+    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (48u << 20);
+    const rlimit limit{room, room};
+    ::setrlimit(RLIMIT_AS, &limit);
+    return LoadError(path);
+  });
+  EXPECT_EQ(error,
+            "Cannot load sound file \"" + path + "\". There is not enough memory for its waves");
+}
+#endif
 
 TEST(SoundDxgFile, FailedLoadKeepsTheWavesItHad) {
   ScratchDir dir;

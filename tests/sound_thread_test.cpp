@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "shell/main_form.h"
+#include "shell/platform/game_error.h"
+#include "shell/platform/thread_start.h"
 #include "tests/sound_test_device.h"
 #include "world/game_state.h"
 #include "world/random.h"
@@ -109,6 +111,21 @@ TEST_F(SoundThreadFixture, ShutdownWaitsForEverySoundStillPlaying) {
   EXPECT_EQ(tsound::RunningCount(), 0u);
   EXPECT_EQ(SoundThread, nullptr);
   EXPECT_FALSE(device.IsOpen());  // the output went only after the sounds ended
+}
+
+TEST_F(SoundThreadFixture, ARefusedThreadLeavesTheEarlierSoundsToShutdown) {
+  MakeForm({Wave("mag0", 5, 1), Wave("mag1", 5, 1), Wave("mag2", 5, 1)});
+  SoundThread = new tsound;
+  WaitUntil([&] { return Playing() == 1; });
+  tsound* const playing = SoundThread;
+  SetThreadStartRefused(true);
+  EXPECT_THROW(SoundThread = new tsound, GameError);
+  SetThreadStartRefused(false);
+  EXPECT_EQ(SoundThread, playing);
+  EXPECT_EQ(tsound::ObjectCount(), 1u);
+  device.Pull(5);
+  WaitUntil([&] { return SoundThread->Finished(); });
+  // TearDown: the form's destruction frees the one object once.
 }
 
 // FormCreate in a directory of our choosing, as the game does from where it is started.

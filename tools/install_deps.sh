@@ -8,6 +8,8 @@ packages=(build-essential cmake ninja-build pkg-config
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils
     desktop-file-utils appstream file)
+  # The fuzz targets (tools/fuzz.sh): clang with its libFuzzer runtime.
+  packages+=(clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

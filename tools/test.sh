@@ -3,7 +3,8 @@
 # none is set, a private Xvfb server is started for the run.
 #   tools/test.sh               normal build
 #   tools/test.sh --sanitize    also the AddressSanitizer + UBSan build and
-#                               the ThreadSanitizer build
+#                               the ThreadSanitizer build, and a short fuzzing
+#                               of the file readers
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh --tests
@@ -47,4 +48,12 @@ if [ "${1:-}" = "--sanitize" ]; then
   # games (golden runs, long play) already run in the two builds above.
   run_suite build-tsan "-E ^(SimGolden|PlayTest)\." \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVERISCAPE_SANITIZE=thread
+fi
+
+# Fuzzing: the readers of "sound.dxg" and of scenarios, half a minute from
+# their seeds (and every input kept from earlier faults), with the
+# sanitizers on. The soak needs no step here: it is a test of its own
+# (Soak.RandomPlay) in the builds above.
+if [ "${1:-}" = "--sanitize" ]; then
+  bash tools/fuzz.sh 25
 fi

@@ -7,10 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <system_error>
 
 #include "shell/platform/application.h"
-#include "shell/platform/game_error.h"
+#include "shell/platform/thread_start.h"
 #include "units/enemy_turn.h"
 #include "world/game_state.h"
 
@@ -30,11 +29,7 @@ tAI::~tAI() {
 
 void tAI::Resume() {
   if (thread_.joinable() || finished_) return;
-  try {
-    thread_ = std::thread([this] { Execute(); });
-  } catch (const std::system_error& e) {
-    throw GameError(std::string("Thread creation error: ") + e.what());
-  }
+  thread_ = StartThread([this] { Execute(); });
 }
 
 void tAI::Terminate() {

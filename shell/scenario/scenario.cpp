@@ -12,6 +12,7 @@
 #include "shell/platform/same_name.h"
 #include "shell/scenario/game_version.h"
 #include "shell/scenario/key_names.h"
+#include "shell/scenario/printable_text.h"
 
 namespace {
 // Frames and turns of one command; far more than any scenario needs, small
@@ -25,7 +26,10 @@ class LineParser {
       : name_(name), line_(line), words_(std::move(words)) {}
 
   [[noreturn]] void Fail(const std::string& reason) const {
-    throw ScenarioError(name_ + ":" + std::to_string(line_) + ": " + reason);
+    // The words come from the file as they are: shown escaped where a
+    // terminal would act on them or a NUL would cut the message short.
+    throw ScenarioError(PrintableText(name_) + ":" + std::to_string(line_) + ": " +
+                        PrintableText(reason));
   }
 
   size_t Size() const { return words_.size(); }
@@ -221,7 +225,10 @@ Scenario ParseScenario(const std::string& text, const std::string& name) {
   Scenario s;
   s.name = name;
   std::vector<int32_t> lastLags{16};
-  std::istringstream in(text);
+  // A byte-order mark, as some editors write it, is no part of the first word.
+  constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                         : text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -237,11 +244,11 @@ Scenario ParseScenario(const std::string& text, const std::string& name) {
 Scenario LoadScenario(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
-    throw ScenarioError(path + ": " + std::strerror(EISDIR));
+    throw ScenarioError(PrintableText(path) + ": " + std::strerror(EISDIR));
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw ScenarioError(path + ": " + std::strerror(errno));
+  if (!file) throw ScenarioError(PrintableText(path) + ": " + std::strerror(errno));
   std::ostringstream text;
   text << file.rdbuf();
-  if (file.bad()) throw ScenarioError(path + ": " + std::strerror(errno));
+  if (file.bad()) throw ScenarioError(PrintableText(path) + ": " + std::strerror(errno));
   return ParseScenario(text.str(), path);
 }

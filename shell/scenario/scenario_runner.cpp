@@ -9,6 +9,7 @@
 #include "shell/scenario/key_names.h"
 #include "shell/scenario/state_line.h"
 #include "sound/sound_thread.h"
+#include "shell/scenario/printable_text.h"
 #include "units/enemy_turn.h"
 #include "world/random.h"
 
@@ -169,8 +170,8 @@ void ScenarioRunner::Execute(TForm1& form, const Command& c) {
       const std::string reason = parts_.writePng ? parts_.writePng(form.DXDraw1.Surface, c.text)
                                                  : "pictures are not written here";
       if (!reason.empty())
-        throw ScenarioError(scenario_.name + ":" + std::to_string(c.line) + ": cannot write '" +
-                            c.text + "': " + reason);
+        throw ScenarioError(PrintableText(scenario_.name + ":" + std::to_string(c.line) +
+                                          ": cannot write '" + c.text + "': " + reason));
       break;
     }
     case CommandKind::Print:

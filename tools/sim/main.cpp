@@ -12,7 +12,6 @@
 #include "shell/scenario/scenario.h"
 #include "shell/scenario/scenario_runner.h"
 #include "tools/sim/game_parts.h"
-#include "tools/sim/sdl/png_writer.h"
 
 int main(int argc, char** argv) {
   std::string scenarioPath, outputPath;
@@ -45,12 +44,8 @@ int main(int argc, char** argv) {
       }
     }
     std::ostream& out = outputPath.empty() ? std::cout : file;
-    const std::unique_ptr<TextWriter> overlay = SimOverlayWriter();
-    ScenarioParts parts;
-    parts.text = overlay.get();
-    parts.decoder = SimPictureDecoder();
-    parts.writePng = WriteSurfacePng;
-    ScenarioRunner runner(scenario, out, parts);
+    const SimPresentation presentation;
+    ScenarioRunner runner(scenario, out, presentation.parts);
     const int status = runner.Run();
     out.flush();
     if (!out) {

@@ -5,6 +5,7 @@
 #include "shell/sdl/embedded_font.h"
 #include "shell/sdl/ttf_text_writer.h"
 #include "tools/sim/game_parts.h"
+#include "tools/sim/sdl/png_writer.h"
 
 namespace {
 bool EveryPictureBuiltIn() {
@@ -32,3 +33,9 @@ PictureDecoder SimPictureDecoder() {
 }
 
 std::unique_ptr<TextWriter> SimOverlayWriter() { return std::make_unique<OverlayText>(); }
+
+SimPresentation::SimPresentation() : overlay(SimOverlayWriter()) {
+  parts.text = overlay.get();
+  parts.decoder = SimPictureDecoder();
+  parts.writePng = WriteSurfacePng;
+}

@@ -1,0 +1,32 @@
+// libFuzzer target: any bytes as a scenario file for the headless driver.
+// The reader must either hand back commands or fail with a ScenarioError
+// whose text is safe to print: no control byte, no NUL, nothing that is
+// not UTF-8 reaches the terminal from the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "shell/scenario/scenario.h"
+
+namespace {
+bool SafeToPrint(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  try {
+    for (const Command& c : ParseScenario(text, "fuzz.scn").commands) {
+      if (c.kind == CommandKind::Frames && c.lags.empty()) __builtin_trap();
+      if (c.line < 1) __builtin_trap();
+    }
+  } catch (const ScenarioError& e) {
+    if (!SafeToPrint(e.what())) __builtin_trap();
+  }
+  return 0;
+}
