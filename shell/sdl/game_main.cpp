@@ -20,6 +20,7 @@
 #include "shell/sdl/sdl_message_box.h"
 #include "shell/sdl/sdl_presenter.h"
 #include "shell/sdl/ttf_text_writer.h"
+#include "shell/sdl/window_mode.h"
 #include "sound/sdl/sdl_audio_device.h"
 
 namespace {
@@ -37,17 +38,19 @@ using WindowPtr = std::unique_ptr<SDL_Window, WindowDestroyer>;
 
 // The parts of the window that the form draws through and reads from.
 struct Screen {
-  explicit Screen(SDL_Window* window)
+  Screen(SDL_Window* window, bool fullScreen)
       : menuFont(OpenEmbeddedFont(kMenuPoints)),
         painter(menuFont.get()),
-        presenter(window),
-        events(window, &presenter) {}
+        presenter(MakePresenter(window)),
+        events(window, presenter.get()),
+        mode(window, fullScreen) {}
   ~Screen() { joystick.Shutdown(); }  // let go of the stick before SDL goes
   TtfTextWriter overlay;
   TtfFontPtr menuFont;
   MenuBarPainter painter;
-  SdlPresenter presenter;
+  std::unique_ptr<SdlPresenter> presenter;
   SdlEventSource events;
+  WindowMode mode;
   SdlClock clock;
   SdlKeyboardSource keyboard;
   SdlJoystickSource joystick;
@@ -72,7 +75,7 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
   FormServices services;
   services.clock = &screen.clock;
   services.events = &screen.events;
-  services.presenter = &screen.presenter;
+  services.presenter = screen.presenter.get();
   services.text = &screen.overlay;
   services.messages = &messages;
   services.keyboard = &screen.keyboard;
@@ -93,8 +96,9 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
 
   MenuBar bar(&form->MainMenu1,
               [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
-  screen.presenter.SetMenuBar(&bar, &screen.painter);
+  screen.presenter->SetMenuBar(&bar, &screen.painter);
   screen.events.SetMenuBar(&bar);
+  screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
   screen.events.onClose = [] {
     if (Form1) Form1->Close();
   };
@@ -122,7 +126,8 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
   // Nothing may reach the form once it starts to go.
   screen.events.onClose = nullptr;
   screen.events.SetMenuBar(nullptr);
-  screen.presenter.SetMenuBar(nullptr, nullptr);
+  screen.events.onToggleFullScreen = nullptr;
+  screen.presenter->SetMenuBar(nullptr, nullptr);
   Application.onTimer = nullptr;
   Application.onActiveChange = nullptr;
   Application.timer = nullptr;
@@ -143,7 +148,6 @@ void SkipImpossibleWayland() {
 }
 
 int RunGame(const GameOptions& options) {
-  (void)options;  // the window and demo options are read as they come in
   SkipImpossibleWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "%s: cannot open a display: %s%s\n", kTitle, SDL_GetError(),
@@ -161,23 +165,15 @@ int RunGame(const GameOptions& options) {
 
   Application.Title = kTitle;
   SdlMessageBoxSink messages;
-  // Made as large as the desktop from the start: with no window manager to
-  // honour the full-screen request, the window still covers the screen.
-  SDL_DisplayMode desktop{};
-  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-    desktop.w = kCanvasWidth;
-    desktop.h = kCanvasHeight;
-  }
-  WindowPtr window(
-      SDL_CreateWindow(kTitle, 0, 0, desktop.w, desktop.h,
-                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
+  const bool fullScreen = options.screen != GameOptions::Screen::Window;
+  WindowPtr window(WindowMode::CreateGameWindow(kTitle, fullScreen));
   if (!window) {
     messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
     return 1;
   }
   try {
     TtfLibrary ttf;
-    Screen screen(window.get());
+    Screen screen(window.get(), fullScreen);
     const int status = RunForm(screen, window.get(), messages);
     Application.events = nullptr;
     Application.clock = nullptr;

@@ -31,6 +31,11 @@ bool SdlEventSource::HasFocus() {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+std::pair<int, int> SdlEventSource::ToCanvas(int x, int y) const {
+  if (presenter_) presenter_->ToCanvas(x, y);
+  return {x, y};
+}
+
 void SdlEventSource::MenuChanged(bool changed) {
   if (changed && presenter_) presenter_->Redraw();
 }
@@ -49,17 +54,29 @@ void SdlEventSource::Dispatch(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       if (presenter_) presenter_->MarkLost(true);
       break;
-    // The renderer has already turned mouse positions into canvas pixels.
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
+          !event.key.repeat && onToggleFullScreen)
+        onToggleFullScreen();
+      break;
+    // Mouse positions come in window pixels; the bar works in canvas pixels.
     case SDL_MOUSEMOTION:
-      if (bar_) MenuChanged(bar_->MouseMove(event.motion.x, event.motion.y));
+      if (bar_) {
+        auto [x, y] = ToCanvas(event.motion.x, event.motion.y);
+        MenuChanged(bar_->MouseMove(x, y));
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (bar_ && event.button.button == SDL_BUTTON_LEFT)
-        MenuChanged(bar_->MouseDown(event.button.x, event.button.y));
+      if (bar_ && event.button.button == SDL_BUTTON_LEFT) {
+        auto [x, y] = ToCanvas(event.button.x, event.button.y);
+        MenuChanged(bar_->MouseDown(x, y));
+      }
       break;
     case SDL_MOUSEBUTTONUP:
-      if (bar_ && event.button.button == SDL_BUTTON_LEFT)
-        MenuChanged(bar_->MouseUp(event.button.x, event.button.y));
+      if (bar_ && event.button.button == SDL_BUTTON_LEFT) {
+        auto [x, y] = ToCanvas(event.button.x, event.button.y);
+        MenuChanged(bar_->MouseUp(x, y));
+      }
       break;
     default:
       break;  // the wake-up only ends the wait; keys are read as a table
@@ -74,7 +91,7 @@ void SdlEventSource::DispatchWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
-      if (presenter_) presenter_->Redraw();
+      if (presenter_) presenter_->WindowChanged();
       break;
     case SDL_WINDOWEVENT_LEAVE:
       if (bar_) MenuChanged(bar_->MouseLeft());

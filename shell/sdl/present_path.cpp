@@ -1,0 +1,62 @@
+#include "shell/sdl/present_path.h"
+
+#include <SDL_syswm.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "shell/sdl/sdl_presenter.h"
+#include "shell/sdl/texture_presenter.h"
+#include "shell/sdl/window_surface_presenter.h"
+
+namespace {
+bool Is(const char* value, const char* name) { return value && std::strcmp(value, name) == 0; }
+}  // namespace
+
+bool XServerOffersDirectRendering(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
+  // SDL has Xlib loaded already; ask it for the one call we need rather
+  // than link against it.
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return true;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+  bool direct = true;
+  if (query) {
+    int opcode = 0, event = 0, error = 0;
+    direct = query(wm.info.x11.display, "DRI3", &opcode, &event, &error) ||
+             query(wm.info.x11.display, "DRI2", &opcode, &event, &error);
+  }
+  SDL_UnloadObject(xlib);
+  return direct;
+}
+
+PresentPath ChoosePresentPath(SDL_Window* window) {
+  const char* forced = SDL_getenv("REVERISCAPE_PRESENT");
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (Is(forced, "surface")) return PresentPath::WindowSurface;
+  if (Is(forced, "renderer"))
+    return Is(driver, "software") ? PresentPath::SoftwareRenderer : PresentPath::Renderer;
+  if (Is(driver, "software")) return PresentPath::WindowSurface;
+  if (driver && *driver) return PresentPath::Renderer;  // a renderer asked for by name
+  // Only X11 gives a window a surface of its own; elsewhere SDL would
+  // build it on a renderer anyway.
+  if (!Is(SDL_GetCurrentVideoDriver(), "x11")) return PresentPath::Renderer;
+  const char* soft = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (soft && *soft && !Is(soft, "0")) return PresentPath::WindowSurface;
+  return XServerOffersDirectRendering(window) ? PresentPath::Renderer : PresentPath::WindowSurface;
+}
+
+std::unique_ptr<SdlPresenter> MakePresenter(SDL_Window* window) {
+  const PresentPath path = ChoosePresentPath(window);
+  if (path == PresentPath::WindowSurface) {
+    if (auto surface = WindowSurfacePresenter::Create(window)) return surface;
+    // No 32-bit surface of its own: SDL's software renderer draws into
+    // whatever the window has.
+    return std::make_unique<TexturePresenter>(window, true);
+  }
+  return std::make_unique<TexturePresenter>(window, path == PresentPath::SoftwareRenderer);
+}

@@ -1,0 +1,69 @@
+#include "shell/sdl/window_surface_presenter.h"
+
+#include "shell/sdl/menu_metrics.h"
+
+std::unique_ptr<WindowSurfacePresenter> WindowSurfacePresenter::Create(SDL_Window* window) {
+  // The window's own X11 image, not a texture of a hidden renderer: with
+  // acceleration on, SDL would back the surface with GL and bring the
+  // software rasteriser back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || !CanvasComposer::Supports(surface->format->format)) return nullptr;
+  return std::unique_ptr<WindowSurfacePresenter>(new WindowSurfacePresenter(window, surface));
+}
+
+WindowSurfacePresenter::WindowSurfacePresenter(SDL_Window* window, SDL_Surface* surface)
+    : SdlPresenter(surface->format->format, "window surface"), window_(window), surface_(surface) {}
+
+bool WindowSurfacePresenter::Prepare() {
+  SDL_Surface* now = SDL_GetWindowSurface(window_);
+  if (!now) return false;
+  if (now == surface_ && !stale_ && scaler_) return false;
+  surface_ = now;
+  stale_ = false;
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  layout_ = FitCanvas(kCanvasWidth, kCanvasHeight, surface_->w, surface_->h);
+  scaler_.emplace(layout_);
+  return true;
+}
+
+ScreenTarget WindowSurfacePresenter::Target() const {
+  return {static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h};
+}
+
+void WindowSurfacePresenter::Show() {
+  const bool whole = Prepare();
+  if (!scaler_) return;
+  const bool barChanged = composer_.RefreshBar();
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  const ScreenTarget target = Target();
+  if (whole || barChanged) composer_.DrawStrip(*scaler_, target);
+  composer_.DrawPicture(*scaler_, target);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  Send(whole, whole || barChanged);
+}
+
+void WindowSurfacePresenter::Send(bool whole, bool strip) {
+  SDL_Rect rects[2];
+  int n = 0;
+  auto add = [&](const CanvasRect& area) {
+    const ScreenRect r = scaler_->Covered(area);
+    rects[n++] = {r.x, r.y, r.w, r.h};
+  };
+  if (whole) {
+    rects[n++] = {0, 0, surface_->w, surface_->h};
+  } else {
+    if (strip) add(CanvasComposer::kStrip);
+    add(CanvasComposer::kPicture);
+  }
+  // A failure means SDL dropped the surface (the window changed): the next
+  // frame takes a new one and draws everything.
+  if (SDL_UpdateWindowSurfaceRects(window_, rects, n) != 0) stale_ = true;
+}
+
+void WindowSurfacePresenter::Redraw() { Show(); }
+
+void WindowSurfacePresenter::WindowChanged() {
+  stale_ = true;
+  Show();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Frames written straight into the window's own surface (on X11 a shared-
+// memory image) by our scaler, and only the changed rectangles sent to the
+// screen. No renderer, no GPU stack: on a machine without a GPU this costs
+// a fraction of what the software-rasterised renderer does.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "shell/platform/canvas_scaler.h"
+#include "shell/sdl/sdl_presenter.h"
+
+class WindowSurfacePresenter : public SdlPresenter {
+ public:
+  // Null when the window has no 32-bit surface to write into.
+  static std::unique_ptr<WindowSurfacePresenter> Create(SDL_Window* window);
+
+  bool RestoreIfLost() override { return true; }
+  void Redraw() override;
+  void WindowChanged() override;
+
+ private:
+  WindowSurfacePresenter(SDL_Window* window, SDL_Surface* surface);
+  void Show() override;
+  // Takes the window's surface afresh when SDL made a new one (resize,
+  // mode switch) or it was lost; true when everything must be drawn.
+  bool Prepare();
+  ScreenTarget Target() const;
+  void Send(bool whole, bool strip);
+
+  SDL_Window* window_;
+  SDL_Surface* surface_;
+  bool stale_ = true;
+  std::optional<CanvasScaler> scaler_;
+};
