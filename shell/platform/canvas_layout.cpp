@@ -31,6 +31,9 @@ CanvasLayout FitCanvas(int canvasW, int canvasH, int windowW, int windowH) {
   l.width = size.w;
   l.height = size.h;
   l.left = (windowW - size.w) / 2;
+  // Whole-factor blocks start on an even column (half a block off centre
+  // at most), so pixel pairs can be stored aligned.
+  if (l.wholeFactor >= 2) l.left &= ~1;
   l.top = (windowH - size.h) / 2;
   return l;
 }

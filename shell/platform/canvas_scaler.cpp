@@ -2,6 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+// The screen buffer is read by the display server, not by us: stores that
+// bypass the cache need not fetch each line first.
+inline void StorePair(uint32_t* at, uint64_t pair) {
+#if defined(__SSE2__)
+  if ((reinterpret_cast<uintptr_t>(at) & 7) == 0) {
+    _mm_stream_si64(reinterpret_cast<long long*>(at), static_cast<long long>(pair));
+    return;
+  }
+#endif
+  std::memcpy(at, &pair, sizeof pair);
+}
+}  // namespace
 
 CanvasScaler::CanvasScaler(const CanvasLayout& layout) : layout_(layout) {
   sourceColumn_.resize(static_cast<size_t>(std::max(layout.width, 0)));
@@ -51,12 +68,21 @@ void CanvasScaler::ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect
         continue;
       }
       if (k == 2) {
-        for (int i = 0; i < a.w; ++i) d[2 * i] = d[2 * i + 1] = convert(s[i]);
-      } else {
-        for (int i = 0; i < a.w; ++i) std::fill_n(d + i * k, k, convert(s[i]));
+        // Both screen rows at once, a pixel pair per store: no second pass.
+        uint32_t* below = d + target.pitch;
+        for (int i = 0; i < a.w; ++i) {
+          const uint64_t pair = convert(s[i]) * uint64_t{0x100000001};
+          StorePair(d + 2 * i, pair);
+          StorePair(below + 2 * i, pair);
+        }
+        continue;
       }
+      for (int i = 0; i < a.w; ++i) std::fill_n(d + i * k, k, convert(s[i]));
       for (int r = 1; r < k; ++r) std::memcpy(d + r * target.pitch, d, rowBytes);
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed stores are done before the server reads them
+#endif
     return;
   }
 

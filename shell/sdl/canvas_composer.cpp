@@ -1,5 +1,6 @@
 #include "shell/sdl/canvas_composer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "shell/platform/game_error.h"
@@ -56,11 +57,45 @@ void CanvasComposer::SetMenuBar(const MenuBar* bar, MenuBarPainter* painter) {
   look_ = "\x01";  // never a real look: the next refresh paints
 }
 
-void CanvasComposer::TakePicture(const Surface16& picture) {
-  if (picture.Width() != kSurfaceWidth || picture.Height() != kSurfaceHeight) return;
-  std::memcpy(picture_.Data(), picture.Data(),
-              static_cast<size_t>(kSurfaceWidth) * kSurfaceHeight * sizeof(uint16_t));
-  havePicture_ = true;
+const std::vector<CanvasRect>& CanvasComposer::TakePicture(const Surface16& picture) {
+  changed_.clear();
+  if (picture.Width() != kSurfaceWidth || picture.Height() != kSurfaceHeight) return changed_;
+  // Changed rows gather into bands, each as wide as its changes; a band
+  // goes on over a few unchanged rows rather than start another rectangle.
+  constexpr int kGap = 8;
+  constexpr size_t kMostBands = 16;
+  int lastChangedRow = -kGap - 1;
+  for (int y = 0; y < kSurfaceHeight; ++y) {
+    const uint16_t* in = picture.Row(y);
+    uint16_t* kept = picture_.Row(y);
+    if (std::memcmp(in, kept, kSurfaceWidth * sizeof(uint16_t)) == 0) continue;
+    int x0 = 0, x1 = kSurfaceWidth;
+    while (in[x0] == kept[x0]) ++x0;
+    while (in[x1 - 1] == kept[x1 - 1]) --x1;
+    std::memcpy(kept + x0, in + x0, static_cast<size_t>(x1 - x0) * sizeof(uint16_t));
+    const int cy = y + kMenuStripHeight;
+    if (!changed_.empty() && y - lastChangedRow <= kGap) {
+      CanvasRect& band = changed_.back();
+      const int right = std::max(band.x + band.w, x1);
+      band.x = std::min(band.x, x0);
+      band.w = right - band.x;
+      band.h = cy + 1 - band.y;
+    } else {
+      changed_.push_back({x0, cy, x1 - x0, 1});
+    }
+    lastChangedRow = y;
+  }
+  if (changed_.size() > kMostBands) {  // one rectangle round them all
+    CanvasRect all = changed_.front();
+    for (const CanvasRect& r : changed_) {
+      const int right = std::max(all.x + all.w, r.x + r.w);
+      all.x = std::min(all.x, r.x);
+      all.w = right - all.x;
+    }
+    all.h = changed_.back().y + changed_.back().h - all.y;
+    changed_.assign(1, all);
+  }
+  return changed_;
 }
 
 std::string CanvasComposer::BarLook() const {
@@ -78,6 +113,7 @@ bool CanvasComposer::RefreshBar() {
   std::string look = BarLook();
   if (look == look_) return false;
   look_ = std::move(look);
+  uncovered_ = dropdown_;
   dropdown_ = {};
   if (!bar_ || !painter_) {
     SDL_FillRect(layer_, nullptr, SDL_MapRGB(layer_->format, 0, 0, 0));
@@ -101,5 +137,12 @@ void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget&
   // Before the first frame the empty picture shows as black.
   const CanvasSource<uint16_t> picture{picture_.Data(), kSurfaceWidth, 0, kMenuStripHeight};
   scaler.Scale(picture, table_.Data(), kPicture, target);
+  if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_), dropdown_, target);
+}
+
+void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target,
+                                 const std::vector<CanvasRect>& areas) const {
+  const CanvasSource<uint16_t> picture{picture_.Data(), kSurfaceWidth, 0, kMenuStripHeight};
+  for (const CanvasRect& a : areas) scaler.Scale(picture, table_.Data(), a, target);
   if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_), dropdown_, target);
 }

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/platform/canvas_scaler.h"
 #include "shell/platform/rgb565_table.h"
@@ -33,14 +34,23 @@ class CanvasComposer {
 
   // The bar drawn above the picture; either may be null (no bar).
   void SetMenuBar(const MenuBar* bar, MenuBarPainter* painter);
-  void TakePicture(const Surface16& picture);
-  bool HavePicture() const { return havePicture_; }
+  // Keeps a new picture; returns the canvas areas where it differs from
+  // the one before (a standing scene changes only where something moves).
+  const std::vector<CanvasRect>& TakePicture(const Surface16& picture);
 
   // Paints the bar into the layer if its look changed; true then.
   bool RefreshBar();
   void DrawStrip(const CanvasScaler& scaler, const ScreenTarget& target) const;
-  // The picture (black until the first one) with the open dropdown over it.
+  // The picture (black until the first one), or some areas of it, with the
+  // open dropdown over it.
   void DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target) const;
+  void DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target,
+                   const std::vector<CanvasRect>& areas) const;
+  // The open dropdown's canvas area; empty while none is open.
+  const CanvasRect& Dropdown() const { return dropdown_; }
+  // Where the dropdown was before the latest refresh that changed it: the
+  // picture shows there again.
+  const CanvasRect& Uncovered() const { return uncovered_; }
 
   const Rgb565Table& Table() const { return table_; }
 
@@ -51,9 +61,10 @@ class CanvasComposer {
   SDL_Surface* layer_ = nullptr;
   SDL_Renderer* layerRenderer_ = nullptr;
   Surface16 picture_;
-  bool havePicture_ = false;
+  std::vector<CanvasRect> changed_;
   const MenuBar* bar_ = nullptr;
   MenuBarPainter* painter_ = nullptr;
   std::string look_;       // of the bar as the layer shows it
   CanvasRect dropdown_{};  // the open dropdown in the layer, empty when closed
+  CanvasRect uncovered_{};
 };

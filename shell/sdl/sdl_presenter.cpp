@@ -6,8 +6,7 @@ SdlPresenter::SdlPresenter(uint32_t format, const std::string& pathName)
     : composer_(format), stats_(pathName) {}
 
 void SdlPresenter::Present(const Surface16& backSurface) {
-  composer_.TakePicture(backSurface);
-  Show();
+  Show(&composer_.TakePicture(backSurface));
   stats_.Presented();
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/platform/canvas_layout.h"
 #include "shell/platform/platform_services.h"
@@ -44,7 +45,9 @@ class SdlPresenter : public Presenter {
   const CanvasLayout& Layout() const { return layout_; }
 
  protected:
-  virtual void Show() = 0;  // the composer holds the frame to show
+  // Shows what the composer holds; `changed` lists the picture's changes
+  // since the last frame, or is null when all of it is to be drawn.
+  virtual void Show(const std::vector<CanvasRect>* changed) = 0;
 
   CanvasComposer composer_;
   CanvasLayout layout_;

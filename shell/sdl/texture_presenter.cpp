@@ -87,10 +87,11 @@ bool TexturePresenter::RestoreIfLost() {
 }
 
 void TexturePresenter::Redraw() {
-  if (renderer_ && canvas_) Show();
+  if (renderer_ && canvas_) Show(nullptr);
 }
 
-void TexturePresenter::Show() {
+// The whole canvas every time: a locked texture's old pixels are not kept.
+void TexturePresenter::Show(const std::vector<CanvasRect>*) {
   if (!canvas_) return;
   composer_.RefreshBar();
   void* pixels = nullptr;

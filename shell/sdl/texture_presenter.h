@@ -29,7 +29,7 @@ class TexturePresenter : public SdlPresenter {
   TexturePresenter(SDL_Window* window, bool softwareOnly, Made made);
   static Made MakeRenderer(SDL_Window* window, bool softwareOnly);
   bool CreateTexture();
-  void Show() override;
+  void Show(const std::vector<CanvasRect>* changed) override;
 
   SDL_Window* window_;
   bool softwareOnly_;

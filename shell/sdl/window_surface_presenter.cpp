@@ -31,39 +31,55 @@ ScreenTarget WindowSurfacePresenter::Target() const {
   return {static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h};
 }
 
-void WindowSurfacePresenter::Show() {
+void WindowSurfacePresenter::Show(const std::vector<CanvasRect>* changed) {
   const bool whole = Prepare();
   if (!scaler_) return;
+  if (whole) changed = nullptr;
   const bool barChanged = composer_.RefreshBar();
+  if (barChanged && changed && composer_.Uncovered().w > 0) {
+    uncovering_ = *changed;
+    uncovering_.push_back(composer_.Uncovered());
+    changed = &uncovering_;
+  }
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
   const ScreenTarget target = Target();
   if (whole || barChanged) composer_.DrawStrip(*scaler_, target);
-  composer_.DrawPicture(*scaler_, target);
+  if (changed)
+    composer_.DrawPicture(*scaler_, target, *changed);
+  else
+    composer_.DrawPicture(*scaler_, target);
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  Send(whole, whole || barChanged);
+  Send(whole, whole || barChanged, changed);
 }
 
-void WindowSurfacePresenter::Send(bool whole, bool strip) {
-  SDL_Rect rects[2];
-  int n = 0;
+void WindowSurfacePresenter::Send(bool whole, bool strip, const std::vector<CanvasRect>* changed) {
+  std::vector<SDL_Rect>& rects = rects_;
+  rects.clear();
   auto add = [&](const CanvasRect& area) {
     const ScreenRect r = scaler_->Covered(area);
-    rects[n++] = {r.x, r.y, r.w, r.h};
+    rects.push_back({r.x, r.y, r.w, r.h});
   };
   if (whole) {
-    rects[n++] = {0, 0, surface_->w, surface_->h};
+    rects.push_back({0, 0, surface_->w, surface_->h});
   } else {
     if (strip) add(CanvasComposer::kStrip);
-    add(CanvasComposer::kPicture);
+    if (changed) {
+      for (const CanvasRect& area : *changed) add(area);
+      if (composer_.Dropdown().w > 0) add(composer_.Dropdown());
+    } else {
+      add(CanvasComposer::kPicture);
+    }
   }
+  if (rects.empty()) return;  // nothing on the screen changed
   // A failure means SDL dropped the surface (the window changed): the next
   // frame takes a new one and draws everything.
-  if (SDL_UpdateWindowSurfaceRects(window_, rects, n) != 0) stale_ = true;
+  if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+    stale_ = true;
 }
 
-void WindowSurfacePresenter::Redraw() { Show(); }
+void WindowSurfacePresenter::Redraw() { Show(nullptr); }
 
 void WindowSurfacePresenter::WindowChanged() {
   stale_ = true;
-  Show();
+  Show(nullptr);
 }

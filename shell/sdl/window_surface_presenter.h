@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "shell/platform/canvas_scaler.h"
 #include "shell/sdl/sdl_presenter.h"
@@ -22,15 +23,17 @@ class WindowSurfacePresenter : public SdlPresenter {
 
  private:
   WindowSurfacePresenter(SDL_Window* window, SDL_Surface* surface);
-  void Show() override;
+  void Show(const std::vector<CanvasRect>* changed) override;
   // Takes the window's surface afresh when SDL made a new one (resize,
   // mode switch) or it was lost; true when everything must be drawn.
   bool Prepare();
   ScreenTarget Target() const;
-  void Send(bool whole, bool strip);
+  void Send(bool whole, bool strip, const std::vector<CanvasRect>* changed);
 
   SDL_Window* window_;
   SDL_Surface* surface_;
   bool stale_ = true;
   std::optional<CanvasScaler> scaler_;
+  std::vector<CanvasRect> uncovering_;  // the changes plus a closed dropdown's place
+  std::vector<SDL_Rect> rects_;         // sent to the screen, kept to spare allocations
 };
