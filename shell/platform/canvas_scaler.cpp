@@ -47,11 +47,12 @@ void CanvasScaler::ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect
   if (l.width <= 0 || l.height <= 0 || l.left < 0 || l.top < 0 || l.left + l.width > target.width ||
       l.top + l.height > target.height)
     return;
-  // Only what lies on the canvas.
+  // Only what lies on the canvas and in the source.
   CanvasRect a = areaIn;
-  const int right = std::min(a.x + a.w, l.canvasW), bottom = std::min(a.y + a.h, l.canvasH);
-  a.x = std::max(a.x, 0);
-  a.y = std::max(a.y, 0);
+  const int right = std::min({a.x + a.w, l.canvasW, source.originX + source.width});
+  const int bottom = std::min({a.y + a.h, l.canvasH, source.originY + source.height});
+  a.x = std::max({a.x, 0, source.originX});
+  a.y = std::max({a.y, 0, source.originY});
   a.w = right - a.x;
   a.h = bottom - a.y;
   if (a.w <= 0 || a.h <= 0) return;

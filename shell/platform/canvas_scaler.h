@@ -15,12 +15,14 @@ struct CanvasRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-// A canvas-coordinate view of pixels: canvas pixel (x, y) is at
+// A canvas-coordinate view of width x height pixels placed at (originX,
+// originY) on the canvas: canvas pixel (x, y) is at
 // pixels[(y - originY) * pitch + (x - originX)]; pitch in pixels.
 template <class Pixel>
 struct CanvasSource {
   const Pixel* pixels = nullptr;
   ptrdiff_t pitch = 0;
+  int width = 0, height = 0;
   int originX = 0, originY = 0;
   const Pixel* At(int x, int y) const { return pixels + (y - originY) * pitch + (x - originX); }
 };
@@ -44,7 +46,8 @@ class CanvasScaler {
   // The screen pixels a canvas rectangle covers.
   ScreenRect Covered(const CanvasRect& area) const;
 
-  // Both draw nothing when the layout does not lie inside the target.
+  // Only the part of `area` that lies on both the canvas and the source is
+  // drawn; nothing when the layout does not lie inside the target.
   void Scale(const CanvasSource<uint16_t>& source, const uint32_t* table, const CanvasRect& area,
              const ScreenTarget& target) const;
   void Scale(const CanvasSource<uint32_t>& source, const CanvasRect& area,

@@ -135,14 +135,16 @@ void CanvasComposer::DrawStrip(const CanvasScaler& scaler, const ScreenTarget& t
 
 void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target) const {
   // Before the first frame the empty picture shows as black.
-  const CanvasSource<uint16_t> picture{picture_.Data(), kSurfaceWidth, 0, kMenuStripHeight};
+  const CanvasSource<uint16_t> picture{
+      picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
   scaler.Scale(picture, table_.Data(), kPicture, target);
   if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_), dropdown_, target);
 }
 
 void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target,
                                  const std::vector<CanvasRect>& areas) const {
-  const CanvasSource<uint16_t> picture{picture_.Data(), kSurfaceWidth, 0, kMenuStripHeight};
+  const CanvasSource<uint16_t> picture{
+      picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
   for (const CanvasRect& a : areas) scaler.Scale(picture, table_.Data(), a, target);
   if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_), dropdown_, target);
 }

@@ -51,6 +51,10 @@ PresentPath ChoosePresentPath(SDL_Window* window) {
 }
 
 std::unique_ptr<SdlPresenter> MakePresenter(SDL_Window* window) {
+  // Whatever draws into the window's surface (our scaler or SDL's software
+  // renderer) writes the native X11 image: with acceleration on, SDL would
+  // back that surface with a GL texture and bring the rasteriser back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const PresentPath path = ChoosePresentPath(window);
   if (path == PresentPath::WindowSurface) {
     if (auto surface = WindowSurfacePresenter::Create(window)) return surface;

@@ -3,9 +3,7 @@
 #include "shell/sdl/menu_metrics.h"
 
 std::unique_ptr<WindowSurfacePresenter> WindowSurfacePresenter::Create(SDL_Window* window) {
-  // The window's own X11 image, not a texture of a hidden renderer: with
-  // acceleration on, SDL would back the surface with GL and bring the
-  // software rasteriser back.
+  // The window's own X11 image, not a texture of a hidden renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || !CanvasComposer::Supports(surface->format->format)) return nullptr;
