@@ -103,7 +103,7 @@ TEST(CanvasScaler, ThirtyTwoBitLayerCopiesAsItIs) {
   for (size_t i = 0; i < layer.size(); ++i) layer[i] = static_cast<uint32_t>(i * 2654435761u);
   const CanvasSource<uint32_t> source{layer.data(), kW, kW, kH, 0, 0};
   const CanvasRect strip{0, 0, kW, kStrip}, dropdown{30, 20, 140, 45};
-  for (const auto& size : {std::pair{1920, 1080}, std::pair{1280, 800}}) {
+  for (const auto& size : {std::pair{1920, 1080}, std::pair{1282, 1002}, std::pair{1280, 800}}) {
     for (const CanvasRect& area : {strip, dropdown}) {
       const CanvasLayout l = FitCanvas(kW, kH, size.first, size.second);
       Screen screen(size.first, size.second);
