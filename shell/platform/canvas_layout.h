@@ -24,12 +24,19 @@ struct CanvasLayout {
   int CanvasY(int y) const { return Unscaled(y - top, canvasH, height); }
 
  private:
+  // A screen pixel shows the canvas pixel under its centre: d shows
+  // floor((d + 0.5) * from / to), so a shrunk or fractionally grown canvas
+  // loses or doubles pixels evenly across its width.
   static int Scaled(int c, int to, int from) {
-    return from <= 0 ? 0 : static_cast<int>((static_cast<int64_t>(c) * to + from - 1) / from);
+    if (from <= 0 || c <= 0) return 0;
+    const int64_t twice = 2 * static_cast<int64_t>(c) * to - from;
+    if (twice <= 0) return 0;
+    return static_cast<int>((twice + 2 * from - 1) / (2 * static_cast<int64_t>(from)));
   }
   static int Unscaled(int d, int to, int from) {
     if (from <= 0 || d < 0) return -1;
-    return static_cast<int>(static_cast<int64_t>(d) * to / from);
+    return static_cast<int>((2 * static_cast<int64_t>(d) + 1) * to /
+                            (2 * static_cast<int64_t>(from)));
   }
 };
 
