@@ -105,7 +105,10 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages) {
   Application.clock = &screen.clock;
   Application.events = &screen.events;
   Application.timer = &form->DXTimer1;
-  Application.onTimer = [f = form.get()](int32_t lagCount) { f->DXTimer1Timer(lagCount); };
+  Application.onTimer = [f = form.get(), &mode = screen.mode](int32_t lagCount) {
+    f->DXTimer1Timer(lagCount);
+    mode.FinishStart();
+  };
   // The pick-up sounds are heard only while the game is in front.
   Application.onActiveChange = [f = form.get()](bool active) {
     f->DXSound1.SoundMixer().SetAudible(active);

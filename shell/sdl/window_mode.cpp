@@ -32,10 +32,10 @@ SDL_Window* WindowMode::CreateGameWindow(const char* title, bool fullScreen) {
   if (fullScreen) {
     // As large as the desktop from the start: with no window manager to
     // honour the full-screen request, the window still covers the screen.
+    // The request itself waits for the first frame (FinishStart): SDL waits
+    // up to a tenth of a second for the manager to act on it.
     const SDL_Rect d = Desktop();
-    return SDL_CreateWindow(
-        title, 0, 0, d.w, d.h,
-        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    return SDL_CreateWindow(title, 0, 0, d.w, d.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   }
   const PixelSize s = FirstSize();
   return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.w, s.h,
@@ -51,7 +51,13 @@ WindowMode::WindowMode(SDL_Window* window, bool fullScreen)
   }
 }
 
+void WindowMode::FinishStart() {
+  if (fullScreen_ && !started_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  started_ = true;
+}
+
 void WindowMode::Toggle() {
+  started_ = true;
   if (fullScreen_)
     ToWindow();
   else

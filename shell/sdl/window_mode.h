@@ -17,6 +17,9 @@ class WindowMode {
 
   bool FullScreen() const { return fullScreen_; }
   void Toggle();
+  // After the first frame: a full-screen start asks the window manager for
+  // full screen now, so the first picture does not wait for its answer.
+  void FinishStart();
 
   // The first window size for a desktop's usable area.
   static PixelSize FirstWindowSize(int usableW, int usableH);
@@ -28,4 +31,5 @@ class WindowMode {
   SDL_Window* window_;
   bool fullScreen_;
   PixelSize windowSize_;
+  bool started_ = false;
 };

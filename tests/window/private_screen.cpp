@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "tests/window/game_window_driver.h"
 
@@ -58,8 +59,13 @@ PrivateScreen::PrivateScreen(int width, int height) {
   wm_ = Spawn("openbox --sm-disable");
   if (!WaitFor(20s, [] {
         return Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window");
-      }))
+      })) {
     problem_ = "openbox did not start on " + display;
+    return;
+  }
+  // It announces itself a moment before it maps windows: a window shown
+  // in that moment would never appear.
+  std::this_thread::sleep_for(1s);
 }
 
 PrivateScreen::~PrivateScreen() {
