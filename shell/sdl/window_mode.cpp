@@ -1,6 +1,7 @@
 #include "shell/sdl/window_mode.h"
 
 #include "shell/sdl/menu_metrics.h"
+#include "shell/sdl/present_path.h"
 
 namespace {
 // Room for a title bar and borders, which the usable area does not leave.
@@ -52,7 +53,8 @@ WindowMode::WindowMode(SDL_Window* window, bool fullScreen)
 }
 
 void WindowMode::FinishStart() {
-  if (fullScreen_ && !started_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullScreen_ && !started_ && WindowManagerRuns(window_))
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   started_ = true;
 }
 
@@ -75,6 +77,14 @@ void WindowMode::ToWindow() {
 
 void WindowMode::ToFullScreen() {
   SDL_GetWindowSize(window_, &windowSize_.w, &windowSize_.h);  // kept for the way back
-  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
   fullScreen_ = true;
+  if (WindowManagerRuns(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Nobody would act on the request: cover the screen by hand, as at the start.
+  const SDL_Rect d = Desktop();
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, d.x, d.y);
+  SDL_SetWindowSize(window_, d.w, d.h);
 }
