@@ -1,5 +1,7 @@
 #include "shell/sdl/window_surface_presenter.h"
 
+#include <algorithm>
+
 #include "shell/sdl/menu_metrics.h"
 
 std::unique_ptr<WindowSurfacePresenter> WindowSurfacePresenter::Create(SDL_Window* window) {
@@ -16,7 +18,11 @@ WindowSurfacePresenter::WindowSurfacePresenter(SDL_Window* window, SDL_Surface* 
 bool WindowSurfacePresenter::Prepare() {
   SDL_Surface* now = SDL_GetWindowSurface(window_);
   if (!now) return false;
-  if (now == surface_ && !stale_ && scaler_) return false;
+  // SDL may free the old surface and make the new one at the same address:
+  // its size tells them apart.
+  if (now == surface_ && now->w == width_ && now->h == height_ && !stale_ && scaler_) return false;
+  width_ = now->w;
+  height_ = now->h;
   surface_ = now;
   stale_ = false;
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
@@ -53,12 +59,18 @@ void WindowSurfacePresenter::Show(const std::vector<CanvasRect>* changed) {
 void WindowSurfacePresenter::Send(bool whole, bool strip, const std::vector<CanvasRect>* changed) {
   std::vector<SDL_Rect>& rects = rects_;
   rects.clear();
+  // Never beyond the surface, nor beyond the window as SDL sees it now: a
+  // rectangle the X server finds outside its image ends the program.
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  const int maxW = std::min(surface_->w, windowW), maxH = std::min(surface_->h, windowH);
   auto add = [&](const CanvasRect& area) {
     const ScreenRect r = scaler_->Covered(area);
-    rects.push_back({r.x, r.y, r.w, r.h});
+    const int x1 = std::min(r.x + r.w, maxW), y1 = std::min(r.y + r.h, maxH);
+    if (x1 > r.x && y1 > r.y) rects.push_back({r.x, r.y, x1 - r.x, y1 - r.y});
   };
   if (whole) {
-    rects.push_back({0, 0, surface_->w, surface_->h});
+    rects.push_back({0, 0, maxW, maxH});
   } else {
     if (strip) add(CanvasComposer::kStrip);
     if (changed) {

@@ -32,6 +32,7 @@ class WindowSurfacePresenter : public SdlPresenter {
 
   SDL_Window* window_;
   SDL_Surface* surface_;
+  int width_ = 0, height_ = 0;  // of the surface the layout was made for
   bool stale_ = true;
   std::optional<CanvasScaler> scaler_;
   std::vector<CanvasRect> uncovering_;  // the changes plus a closed dropdown's place
