@@ -24,6 +24,7 @@
 #include "shell/sdl/ttf_text_writer.h"
 #include "shell/sdl/window_icon.h"
 #include "shell/sdl/x11_display_watch.h"
+#include "shell/sdl/window_mode.h"
 #include "sound/sdl/sdl_audio_device.h"
 #include "units/enemy_turn.h"
 
@@ -42,17 +43,19 @@ using WindowPtr = std::unique_ptr<SDL_Window, WindowDestroyer>;
 
 // The parts of the window that the form draws through and reads from.
 struct Screen {
-  explicit Screen(SDL_Window* window)
+  Screen(SDL_Window* window, bool fullScreen)
       : menuFont(OpenEmbeddedFont(kMenuPoints)),
         painter(menuFont.get()),
-        presenter(window),
-        events(window, &presenter) {}
+        presenter(MakePresenter(window)),
+        events(window, presenter.get()),
+        mode(window, fullScreen) {}
   ~Screen() { joystick.Shutdown(); }  // let go of the stick before SDL goes
   TtfTextWriter overlay;
   TtfFontPtr menuFont;
   MenuBarPainter painter;
-  SdlPresenter presenter;
+  std::unique_ptr<SdlPresenter> presenter;
   SdlEventSource events;
+  WindowMode mode;
   SdlClock clock;
   SdlKeyboardSource keyboard;
   SdlJoystickSource joystick;
@@ -78,7 +81,7 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
   FormServices services;
   services.clock = &screen.clock;
   services.events = &screen.events;
-  services.presenter = &screen.presenter;
+  services.presenter = screen.presenter.get();
   services.text = &screen.overlay;
   services.messages = &messages;
   services.keyboard = &screen.keyboard;
@@ -105,8 +108,9 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
 
   MenuBar bar(&form->MainMenu1,
               [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
-  screen.presenter.SetMenuBar(&bar, &screen.painter);
+  screen.presenter->SetMenuBar(&bar, &screen.painter);
   screen.events.SetMenuBar(&bar);
+  screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
   screen.events.onClose = [] {
     if (Form1) Form1->Close();
   };
@@ -114,9 +118,10 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
   Application.clock = &screen.clock;
   Application.events = &screen.events;
   Application.timer = &form->DXTimer1;
-  Application.onTimer = [f = form.get(), recorder](int32_t lagCount) {
+  Application.onTimer = [f = form.get(), recorder, &mode = screen.mode](int32_t lagCount) {
     f->DXTimer1Timer(lagCount);
     if (recorder) recorder->FrameRan(lagCount, f->DXTimer1);
+    mode.FinishStart();
   };
   // The pick-up sounds are heard only while the game is in front.
   Application.onActiveChange = [f = form.get(), recorder](bool active) {
@@ -142,7 +147,8 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
   // Nothing may reach the form once it starts to go.
   screen.events.onClose = nullptr;
   screen.events.SetMenuBar(nullptr);
-  screen.presenter.SetMenuBar(nullptr, nullptr);
+  screen.events.onToggleFullScreen = nullptr;
+  screen.presenter->SetMenuBar(nullptr, nullptr);
   Application.onTimer = nullptr;
   Application.onActiveChange = nullptr;
   Application.timer = nullptr;
@@ -194,16 +200,8 @@ int RunGame(const GameOptions& options) {
 
   Application.Title = kTitle;
   SdlMessageBoxSink messages;
-  // Made as large as the desktop from the start: with no window manager to
-  // honour the full-screen request, the window still covers the screen.
-  SDL_DisplayMode desktop{};
-  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-    desktop.w = kCanvasWidth;
-    desktop.h = kCanvasHeight;
-  }
-  WindowPtr window(
-      SDL_CreateWindow(kTitle, 0, 0, desktop.w, desktop.h,
-                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN));
+  const bool fullScreen = options.screen != GameOptions::Screen::Window;
+  WindowPtr window(WindowMode::CreateGameWindow(kTitle, fullScreen));
   if (!window) {
     messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
     return 1;
@@ -211,11 +209,11 @@ int RunGame(const GameOptions& options) {
   SetGameIcon(window.get());  // without it the desktop shows its own
   try {
     TtfLibrary ttf;
-    Screen screen(window.get());
+    Screen screen(window.get(), fullScreen);
     WatchX11Display(window.get());  // the window as rendering has set it up
     int status = 0;
     if (!options.play.empty() || !options.timedemo.empty()) {
-      status = RunPlayback(options, {window.get(), screen.presenter, screen.events, screen.overlay,
+      status = RunPlayback(options, {window.get(), *screen.presenter, screen.events, screen.overlay,
                                      screen.painter, screen.keyboard, screen.audio});
     } else if (!options.record.empty()) {
       GameRecorder recorder;

@@ -46,18 +46,28 @@ void MenuBarPainter::ForgetTextures() {
   cacheOwner_ = nullptr;
 }
 
+void MenuBarPainter::ForgetOldest() {
+  auto oldest = cache_.begin();
+  for (auto it = cache_.begin(); it != cache_.end(); ++it)
+    if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+  if (oldest == cache_.end()) return;
+  if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+  cache_.erase(oldest);
+}
+
 const MenuBarPainter::Caption& MenuBarPainter::CaptionFor(SDL_Renderer* renderer,
                                                           const std::string& utf8) {
   if (renderer != cacheOwner_) {
     ForgetTextures();
     cacheOwner_ = renderer;
   }
-  if (auto it = cache_.find(utf8); it != cache_.end()) return it->second;
-  if (cache_.size() >= kCacheLimit) {
-    ForgetTextures();
-    cacheOwner_ = renderer;
+  if (auto it = cache_.find(utf8); it != cache_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second;
   }
+  if (cache_.size() >= kCacheLimit) ForgetOldest();
   Caption& c = cache_[utf8];
+  c.lastUse = ++uses_;
   if (utf8.empty()) return c;
   // White glyphs, tinted per use: one texture serves plain and selected text.
   SDL_Surface* s = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});

@@ -1,10 +1,13 @@
 #pragma once
 // Draws the menu bar and its open dropdown with the renderer, in the classic
 // light-grey look of a desktop menu. Caption textures are kept by text; the
-// coordinates caption changes every step, so the store is bounded.
+// coordinates caption changes every step, so the store is bounded, and when
+// it is full only the caption unused for longest goes: the fixed captions
+// are never rendered again.
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -33,7 +36,9 @@ class MenuBarPainter {
   struct Caption {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    uint64_t lastUse = 0;
   };
+  void ForgetOldest();
   const Caption& CaptionFor(SDL_Renderer* renderer, const std::string& utf8);
   void DrawText(SDL_Renderer* renderer, const std::string& utf8, int x, int centreY,
                 SDL_Color colour);
@@ -41,4 +46,5 @@ class MenuBarPainter {
   TTF_Font* font_;
   SDL_Renderer* cacheOwner_ = nullptr;
   std::unordered_map<std::string, Caption> cache_;
+  uint64_t uses_ = 0;
 };

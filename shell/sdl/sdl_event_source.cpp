@@ -63,6 +63,11 @@ bool SdlEventSource::HasFocus() {
 
 bool SdlEventSource::MenuHeldInput() { return bar_ && bar_->TakeActiveSinceAsked(); }
 
+std::pair<int, int> SdlEventSource::ToCanvas(int x, int y) const {
+  if (presenter_) presenter_->ToCanvas(x, y);
+  return {x, y};
+}
+
 void SdlEventSource::MenuChanged(bool changed) {
   if (changed && presenter_) presenter_->Redraw();
 }
@@ -81,22 +86,33 @@ void SdlEventSource::Dispatch(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       if (presenter_) presenter_->MarkLost(true);
       break;
-    // The renderer has already turned mouse positions into canvas pixels.
+    // Mouse positions come in window pixels; the bar works in canvas pixels.
     case SDL_MOUSEMOTION:
-      if (bar_) MenuChanged(bar_->MouseMove(event.motion.x, event.motion.y));
+      if (bar_) {
+        auto [x, y] = ToCanvas(event.motion.x, event.motion.y);
+        MenuChanged(bar_->MouseMove(x, y));
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (bar_ && event.button.button == SDL_BUTTON_LEFT)
-        MenuChanged(bar_->MouseDown(event.button.x, event.button.y));
+      if (bar_ && event.button.button == SDL_BUTTON_LEFT) {
+        auto [x, y] = ToCanvas(event.button.x, event.button.y);
+        MenuChanged(bar_->MouseDown(x, y));
+      }
       break;
     case SDL_MOUSEBUTTONUP:
-      if (bar_ && event.button.button == SDL_BUTTON_LEFT)
-        MenuChanged(bar_->MouseUp(event.button.x, event.button.y));
+      if (bar_ && event.button.button == SDL_BUTTON_LEFT) {
+        auto [x, y] = ToCanvas(event.button.x, event.button.y);
+        MenuChanged(bar_->MouseUp(x, y));
+      }
       break;
     // The game reads its keys as a table each frame; only the menu bar
     // listens to key events.
     case SDL_KEYDOWN:
+      // The bar sees Alt+Enter too, so that Alt no longer counts as pressed alone.
       if (bar_) MenuChanged(bar_->KeyDown(MenuKeyFor(event.key.keysym), event.key.repeat != 0));
+      if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
+          !event.key.repeat && onToggleFullScreen)
+        onToggleFullScreen();
       break;
     case SDL_KEYUP:
       if (bar_) MenuChanged(bar_->KeyUp(MenuKeyFor(event.key.keysym)));
@@ -114,7 +130,7 @@ void SdlEventSource::DispatchWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
-      if (presenter_) presenter_->Redraw();
+      if (presenter_) presenter_->WindowChanged();
       break;
     case SDL_WINDOWEVENT_LEAVE:
       if (bar_) MenuChanged(bar_->MouseLeft());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "shell/platform/platform_services.h"
 
@@ -20,6 +21,8 @@ class SdlEventSource : public EventSource {
 
   // What closing the window or a quit request does (the form closes).
   std::function<void()> onClose;
+  // What Alt+Enter does (full screen and window change places).
+  std::function<void()> onToggleFullScreen;
   void SetMenuBar(MenuBar* bar) { bar_ = bar; }
 
   void PumpEvents() override;
@@ -33,6 +36,7 @@ class SdlEventSource : public EventSource {
  private:
   void DispatchWindowEvent(const SDL_WindowEvent& event);
   void MenuChanged(bool changed);
+  std::pair<int, int> ToCanvas(int x, int y) const;
 
   SDL_Window* window_;
   SdlPresenter* presenter_;

@@ -1,48 +1,63 @@
 #pragma once
-// Puts frames on the screen: the back surface goes into a streaming RGB565
-// texture drawn below the menu strip, and the renderer letterboxes the whole
-// canvas (strip plus picture) onto the window with its aspect kept and
-// nearest-neighbour scaling.
+// Puts frames on the screen. The canvas (the menu strip above the 641 x 481
+// picture) is composed by CanvasComposer and placed by FitCanvas: whole
+// screen pixels per picture pixel whenever twice the canvas fits, letter-
+// boxed, nearest neighbour. Two ways get it to the screen: the window's own
+// surface written by our scaler (cheapest without a GPU), or a streaming
+// texture that the renderer scales (cheapest with one). MakePresenter picks.
 #include <SDL.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/platform/canvas_layout.h"
 #include "shell/platform/platform_services.h"
+#include "shell/sdl/canvas_composer.h"
 #include "shell/sdl/menu_bar.h"
 #include "shell/sdl/menu_bar_painter.h"
+#include "shell/sdl/present_stats.h"
 
 class SdlPresenter : public Presenter {
  public:
-  // Raises GameError when no renderer or texture can be made for the window.
-  explicit SdlPresenter(SDL_Window* window);
-  ~SdlPresenter() override;
+  SdlPresenter(uint32_t format, const std::string& pathName);
   SdlPresenter(const SdlPresenter&) = delete;
   SdlPresenter& operator=(const SdlPresenter&) = delete;
 
   // The menu bar drawn above the picture; either may be null (no bar).
-  void SetMenuBar(const MenuBar* bar, MenuBarPainter* painter);
+  void SetMenuBar(const MenuBar* bar, MenuBarPainter* painter) {
+    composer_.SetMenuBar(bar, painter);
+  }
 
-  bool RestoreIfLost() override;
   void Present(const Surface16& backSurface) override;
 
-  // Shows the last picture again with the bar's current look: after an
-  // expose, a resize or a mouse move over the bar, also while inactive.
-  void Redraw();
-
+  // Shows the last picture again with the bar's current look: after a
+  // mouse move over the bar, also while inactive.
+  virtual void Redraw() = 0;
+  // The window was exposed, resized or switched between full screen and
+  // window: everything is laid out and drawn anew.
+  virtual void WindowChanged() = 0;
   // The renderer reported lost targets or a lost device.
-  void MarkLost(bool deviceLost);
+  virtual void MarkLost(bool deviceLost) { (void)deviceLost; }
 
-  SDL_Renderer* Renderer() const { return renderer_; }
+  // The canvas pixel under a window point (the mouse), in place.
+  void ToCanvas(int& x, int& y) const;
+  const CanvasLayout& Layout() const { return layout_; }
+
+ protected:
+  // Shows what the composer holds; `changed` lists the picture's changes
+  // since the last frame, or is null when all of it is to be drawn.
+  virtual void Show(const std::vector<CanvasRect>* changed) = 0;
+
+  CanvasComposer composer_;
+  CanvasLayout layout_;
+  // Screen pixels per window coordinate (above 1 on a high-density screen).
+  float mouseScaleX_ = 1, mouseScaleY_ = 1;
 
  private:
-  bool CreateRenderer();
-  bool CreateTexture();
-  void Compose();
-
-  SDL_Window* window_;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;
-  bool havePicture_ = false;  // the texture holds a frame worth showing
-  bool lost_ = false;
-  bool deviceLost_ = false;
-  const MenuBar* bar_ = nullptr;
-  MenuBarPainter* painter_ = nullptr;
+  PresentStats stats_;
 };
+
+// The window-surface way when the renderer would rasterise in software,
+// else the renderer. Raises GameError when neither can draw.
+std::unique_ptr<SdlPresenter> MakePresenter(SDL_Window* window);

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "shell/platform/canvas_layout.h"
 #include "shell/sdl/menu_metrics.h"
 
 using namespace std::chrono_literals;
@@ -63,11 +64,11 @@ bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done)
   return done();
 }
 
-Letterbox::Letterbox(int screenW, int screenH) {
-  scale = std::min(static_cast<double>(screenW) / kCanvasWidth,
-                   static_cast<double>(screenH) / kCanvasHeight);
-  left = (screenW - static_cast<int>(kCanvasWidth * scale)) / 2;
-  top = (screenH - static_cast<int>(kCanvasHeight * scale)) / 2;
+Letterbox::Letterbox(int windowX, int windowY, int windowW, int windowH) {
+  const CanvasLayout l = FitCanvas(kCanvasWidth, kCanvasHeight, windowW, windowH);
+  scale = static_cast<double>(l.width) / kCanvasWidth;
+  left = windowX + l.left;
+  top = windowY + l.top;
 }
 
 int Letterbox::X(double canvasX) const {
@@ -129,7 +130,7 @@ void GameWindowTest::TearDown() {
   std::remove(shotPath_.c_str());
 }
 
-void GameWindowTest::StartGame() {
+void GameWindowTest::StartGame(const std::vector<std::string>& args) {
   // Under the address sanitizer the window system's libraries, loaded and
   // unloaded by SDL at run time, leave a few blocks that cannot be told
   // apart from ours; the game's own memory is checked by the other tests,
@@ -159,8 +160,11 @@ void GameWindowTest::StartGame() {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<char*> argv{const_cast<char*>(REVERISCAPE_BINARY)};
-  for (std::string& a : gameArgs_) argv.push_back(a.data());
+  std::vector<std::string> argStore{REVERISCAPE_BINARY};
+  argStore.insert(argStore.end(), gameArgs_.begin(), gameArgs_.end());
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
   const std::string out = gameStdout_;
 
@@ -188,8 +192,8 @@ void GameWindowTest::StartGame() {
   group_ = child_;
 }
 
-void GameWindowTest::StartGameAndWaitForWindow() {
-  StartGame();
+void GameWindowTest::StartGameAndWaitForWindow(const std::vector<std::string>& args) {
+  StartGame(args);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitFor(15s, [&] {
     if (!Running()) return true;
@@ -205,9 +209,9 @@ bool GameWindowTest::NothingLeftRunning() const {
   return group_ <= 0 || (kill(-group_, 0) != 0 && errno == ESRCH);
 }
 
-void GameWindowTest::StartGameAndWaitForFrames() {
+void GameWindowTest::StartGameAndWaitForFrames(const std::vector<std::string>& args) {
   ParkPointer();
-  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForWindow());
+  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForWindow(args));
 
   // The first frames: "FPS: " written in white at the picture's top-left,
   // just below the menu strip.
@@ -244,8 +248,22 @@ bool GameWindowTest::TakeScreenshot(Screenshot& shot) {
   if (!Shell("import -window root -depth 8 '" + shotPath_ + "' 2>/dev/null") ||
       !ReadPpm(shotPath_, shot))
     return false;
-  box_ = Letterbox(shot.width, shot.height);
+  box_ = window_geometry_.w > 0 ? Letterbox(window_geometry_.x, window_geometry_.y,
+                                            window_geometry_.w, window_geometry_.h)
+                                : Letterbox(shot.width, shot.height);
   return true;
+}
+
+bool GameWindowTest::WindowGeometry(ScreenArea& g) {
+  const std::string info = Output("xwininfo -id " + window_ + " 2>/dev/null");
+  auto field = [&](const std::string& name, int& out) {
+    const size_t at = info.find(name);
+    if (at == std::string::npos) return false;
+    out = std::atoi(info.c_str() + at + name.size());
+    return true;
+  };
+  return field("Absolute upper-left X:", g.x) && field("Absolute upper-left Y:", g.y) &&
+         field("Width:", g.w) && field("Height:", g.h);
 }
 
 void GameWindowTest::Click(double canvasX, double canvasY) {
@@ -267,6 +285,12 @@ void GameWindowTest::TapKeys(const std::string& keys) {
   ASSERT_TRUE(Shell("xdotool key --delay 150 " + keys));
 }
 
+void GameWindowTest::PressKeys(const std::string& combo) {
+  FocusWindow();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Shell("xdotool key " + combo));
+}
+
 void GameWindowTest::ParkPointer() {
   std::istringstream size(Output("xdotool getdisplaygeometry 2>/dev/null"));
   int w = 0, h = 0;
@@ -282,7 +306,7 @@ void GameWindowTest::ExpectCleanExitWithin(std::chrono::milliseconds limit,
 }
 
 void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what) {
-  StartGame();
+  StartGame({});
   if (HasFatalFailure()) return;
   ExpectCleanExitWithin(limit, what);
 }

@@ -33,13 +33,15 @@ std::string Output(const std::string& command);
 // Polls `done` every 100 ms until it holds or `limit` has passed.
 bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done);
 
-// Where the renderer puts the canvas on a screen of the given size: the
-// largest scale that fits, the scaled size cut to whole pixels and centred,
-// each canvas pixel a block of screen pixels (nearest-neighbour scaling).
+// Where the game puts the canvas on a full screen of the given size, or in
+// a window at a place on the screen: whole screen pixels per canvas pixel
+// when twice the canvas fits, else the largest fit; centred (the game's
+// own layout).
 struct Letterbox {
   double scale = 1;
   int left = 0, top = 0;
-  Letterbox(int screenW, int screenH);
+  Letterbox(int screenW, int screenH) : Letterbox(0, 0, screenW, screenH) {}
+  Letterbox(int windowX, int windowY, int windowW, int windowH);
   int X(double canvasX) const;
   int Y(double canvasY) const;
 };
@@ -63,6 +65,11 @@ bool Dark(Rgb c);
 // Equal up to the rounding of different renderers' blending.
 bool Near(Rgb a, Rgb b);
 
+// A rectangle of the screen, in screen pixels.
+struct ScreenArea {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 // A fixture base for tests that run the game: the derived fixture's name
 // starts with "Window". Skips without a display; kills a game that a failed
 // test left behind.
@@ -74,10 +81,10 @@ class GameWindowTest : public ::testing::Test {
   // Starts the game in the build directory (where "sound.dxg" is), waits for
   // its window, gives it the keyboard and waits for the first frames (the
   // overlay's white text below the menu strip). Fails the test otherwise.
-  void StartGameAndWaitForFrames();
+  void StartGameAndWaitForFrames(const std::vector<std::string>& args = {});
   // Starts the game and waits only for a window of its name (the game's, or
   // a message box's), without focusing it.
-  void StartGameAndWaitForWindow();
+  void StartGameAndWaitForWindow(const std::vector<std::string>& args = {});
   // Where the next game starts; the build directory unless set. With
   // `removeAtStart` the game's process removes that directory before the
   // game starts, so it runs in a directory that no longer exists.
@@ -98,6 +105,11 @@ class GameWindowTest : public ::testing::Test {
   // The X window id of the game's window, as xdotool and xprop take it.
   const std::string& WindowId() const { return window_; }
   bool TakeScreenshot(Screenshot& shot);
+  // The game window's inside, in screen pixels.
+  bool WindowGeometry(ScreenArea& g);
+  // Lays later screenshots' letterbox out in the window's place (for a
+  // window that does not cover the screen); an empty area: the whole screen.
+  void FollowWindow(const ScreenArea& g) { window_geometry_ = g; }
   // The letterbox of the last screenshot taken.
   const Letterbox& Box() const { return box_; }
 
@@ -111,6 +123,8 @@ class GameWindowTest : public ::testing::Test {
   void TapKeys(const std::string& keys);
   // Gives the game's window the keyboard focus and checks that it took.
   void FocusWindow();
+  // Presses a key combination (xdotool's form, e.g. "alt+Return") once.
+  void PressKeys(const std::string& combo);
   // Puts the pointer out of the menu bar's way, in the screen's bottom-right corner.
   void ParkPointer();
 
@@ -126,7 +140,7 @@ class GameWindowTest : public ::testing::Test {
   void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what);
 
  private:
-  void StartGame();
+  void StartGame(const std::vector<std::string>& args);
 
   pid_t child_ = -1;
   pid_t group_ = -1;
@@ -138,4 +152,5 @@ class GameWindowTest : public ::testing::Test {
   std::string window_;
   std::string shotPath_;
   Letterbox box_{1, 1};
+  ScreenArea window_geometry_;  // w 0: the canvas is laid out on the whole screen
 };

@@ -1,0 +1,64 @@
+// The present path's own work, beside the memory bound: one frame's
+// picture scaled through the colour table into a screen buffer (twice size
+// at 1920x1080, fitted at 1280x800), against a plain memset of the bytes
+// that frame writes. Run: build/bench/reveriscape_bench --benchmark_filter=Present
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "shell/platform/canvas_scaler.h"
+#include "shell/platform/rgb565_table.h"
+#include "shell/platform/surface.h"
+
+namespace {
+constexpr int kCanvasW = kSurfaceWidth, kCanvasH = kSurfaceHeight + 20;
+
+struct Frame {
+  Surface16 picture;
+  Rgb565Table table{16, 8, 0};
+  std::vector<uint32_t> screen;
+  CanvasScaler scaler;
+  int w, h;
+  Frame(int width, int height)
+      : screen(static_cast<size_t>(width) * height),
+        scaler(FitCanvas(kCanvasW, kCanvasH, width, height)),
+        w(width),
+        h(height) {
+    for (int y = 0; y < kSurfaceHeight; ++y)
+      for (int x = 0; x < kSurfaceWidth; ++x) picture.Row(y)[x] = static_cast<uint16_t>(x * 7 + y);
+  }
+  size_t BytesWritten() const {
+    const ScreenRect r = scaler.Covered({0, 20, kSurfaceWidth, kSurfaceHeight});
+    return static_cast<size_t>(r.w) * r.h * sizeof(uint32_t);
+  }
+};
+
+void PresentScalePicture(benchmark::State& state) {
+  Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const CanvasSource<uint16_t> source{
+      f.picture.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, 20};
+  const ScreenTarget target{f.screen.data(), f.w, f.w, f.h};
+  for (auto _ : state) {
+    f.scaler.Scale(source, f.table.Data(), {0, 20, kSurfaceWidth, kSurfaceHeight}, target);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.BytesWritten()));
+}
+BENCHMARK(PresentScalePicture)
+    ->Args({1920, 1080})
+    ->Args({1280, 800})
+    ->Unit(benchmark::kMicrosecond);
+
+// The reference: writing the same bytes with memset.
+void PresentMemoryBound(benchmark::State& state) {
+  Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const size_t bytes = f.BytesWritten();
+  for (auto _ : state) {
+    std::memset(f.screen.data(), static_cast<int>(state.iterations() & 0xFF), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(PresentMemoryBound)->Args({1920, 1080})->Args({1280, 800})->Unit(benchmark::kMicrosecond);
+}  // namespace
