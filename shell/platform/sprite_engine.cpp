@@ -190,6 +190,16 @@ int32_t SmallestPeriod(int32_t n, Same same) {
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 int64_t Wrap(int64_t v, int64_t n) { return ((v % n) + n) % n; }
+
+// Where the ground's tile grid sits for a view offset: the first whole tile
+// column and row the offset passes, and the remainder that shifts the grid
+// (it keeps the offset's sign, as the grid moves with the view). Screen tile
+// (i, j) then shows map cell (i - col, j - row), wrapped.
+struct TileGrid {
+  TileGrid(int64_t bx, int64_t by, int64_t w, int64_t h)
+      : ox(bx % w), oy(by % h), col(bx / w), row(by / h) {}
+  int64_t ox, oy, col, row;
+};
 }  // namespace
 
 const TBackgroundSprite::MapShape& TBackgroundSprite::Shape() const {
@@ -237,28 +247,20 @@ void TBackgroundSprite::DrawRepeating(int64_t bx, int64_t by) const {
   const MapShape& m = Shape();
   const int64_t w = Image->FrameWidth(), h = Image->FrameHeight();
   const int64_t width = surface.Width(), height = surface.Height();
-  const int64_t ox = bx % w, oy = by % h;
-  int64_t cx = bx / w, cy = by / h, fx = 0, fy = 0;
-  if (cx < 0) {
-    fx = -cx;
-    cx = 0;
-  }
-  if (cy < 0) {
-    fy = -cy;
-    cy = 0;
-  }
+  const TileGrid grid(bx, by, w, h);
+  const int64_t ox = grid.ox, oy = grid.oy;
   const int64_t periodX = std::min(width, m.colPeriod * w);
   const int64_t periodY = std::min(height, m.rowPeriod * h);
   for (int64_t y = 0; y < periodY; ++y) {
     uint16_t* row = surface.Row(static_cast<int>(y));
     const int64_t j = FloorDiv(y - oy, h);
-    const int32_t mapRow = static_cast<int32_t>(Wrap(j - cy + fy, mapRows_));
+    const int32_t mapRow = static_cast<int32_t>(Wrap(j - grid.row, mapRows_));
     const int frameY = static_cast<int>(y - oy - j * h);
     for (int64_t x = 0; x < periodX;) {
       const int64_t i = FloorDiv(x - ox, w);
       const int64_t frameX = x - ox - i * w;
       const int64_t n = std::min(w - frameX, periodX - x);
-      const int32_t frame = Cell(static_cast<int32_t>(Wrap(i - cx + fx, mapCols_)), mapRow);
+      const int32_t frame = Cell(static_cast<int32_t>(Wrap(i - grid.col, mapCols_)), mapRow);
       std::memcpy(row + x, Image->FrameRow(frame, frameY) + frameX, n * sizeof(uint16_t));
       x += n;
     }
@@ -290,21 +292,12 @@ void TBackgroundSprite::DrawSelf() {
   Surface16& surface = *Engine()->Surface();
   const int64_t w = Image->FrameWidth(), h = Image->FrameHeight();
   const int64_t cols = (kSurfaceWidth + w) / w + 1, rows = (kSurfaceHeight + h) / h + 1;
-  const int64_t ox = bx % w, oy = by % h;  // keeps the sign, as the grid shifts with the view
-  int64_t cx = bx / w, cy = by / h, fx = 0, fy = 0;
-  if (cx < 0) {
-    fx = -cx;
-    cx = 0;
-  }
-  if (cy < 0) {
-    fy = -cy;
-    cy = 0;
-  }
+  const TileGrid grid(bx, by, w, h);
   for (int64_t j = -1; j <= rows; ++j) {
     for (int64_t i = -1; i <= cols; ++i) {
-      const int64_t col = Wrap(i - cx + fx, mapCols_), row = Wrap(j - cy + fy, mapRows_);
+      const int64_t col = Wrap(i - grid.col, mapCols_), row = Wrap(j - grid.row, mapRows_);
       const int32_t frame = cells_[row * mapCols_ + col];
-      if (frame >= 0) Image->DrawFrame(surface, frame, i * w + ox, j * h + oy);
+      if (frame >= 0) Image->DrawFrame(surface, frame, i * w + grid.ox, j * h + grid.oy);
     }
   }
 }
