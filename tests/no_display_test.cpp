@@ -10,22 +10,35 @@
 #include <sstream>
 #include <string>
 
-TEST(NoDisplay, OneLineOnStandardErrorAndAFailureStatus) {
+namespace {
+struct Ended {
+  int status;
+  std::string err;  // what the game wrote on standard error
+};
+
+// Runs the game with every way to a screen cleared, then `environment`
+// (for env(1)) set.
+Ended RunWithoutScreen(const std::string& tag, const std::string& environment) {
   const auto err = std::filesystem::temp_directory_path() /
-                   ("reveriscape-nodisplay-" + std::to_string(::getpid()) + ".txt");
-  const std::string command = "cd '" REVERISCAPE_BUILD_DIR
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "
-                              "-u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" REVERISCAPE_BINARY
-                              "' 2>'" +
-                              err.string() + "' </dev/null";
+                   ("reveriscape-nodisplay-" + std::to_string(::getpid()) + tag + ".txt");
+  const std::string command =
+      std::string("cd '" REVERISCAPE_BUILD_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY ") +
+      "-u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " + environment +
+      " '" REVERISCAPE_BINARY "' 2>'" + err.string() + "' </dev/null";
   const int status = std::system(command.c_str());
   std::ifstream in(err);
   std::stringstream text;
   text << in.rdbuf();
   std::filesystem::remove(err);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  const std::string out = text.str();
+  return {status, text.str()};
+}
+}  // namespace
+
+TEST(NoDisplay, OneLineOnStandardErrorAndAFailureStatus) {
+  const Ended e = RunWithoutScreen("", "");
+  ASSERT_TRUE(WIFEXITED(e.status));
+  EXPECT_EQ(WEXITSTATUS(e.status), 1);
+  const std::string& out = e.err;
   EXPECT_EQ(out.rfind("reveriscape: cannot open a display: ", 0), 0u) << out;
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
 }
@@ -42,21 +55,10 @@ void PrintTo(const UnreachableDisplay& c, std::ostream* os) { *os << c.name; }
 class NoDisplayFor : public ::testing::TestWithParam<UnreachableDisplay> {};
 
 TEST_P(NoDisplayFor, OneLineNamingWhatWasAskedFor) {
-  const auto err =
-      std::filesystem::temp_directory_path() /
-      ("reveriscape-nodisplay-" + std::to_string(::getpid()) + "-" + GetParam().name + ".txt");
-  const std::string command =
-      std::string("cd '" REVERISCAPE_BUILD_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY ") +
-      "-u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
-      GetParam().environment + " '" REVERISCAPE_BINARY "' 2>'" + err.string() + "' </dev/null";
-  const int status = std::system(command.c_str());
-  std::ifstream in(err);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::filesystem::remove(err);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  const std::string out = text.str();
+  const Ended e = RunWithoutScreen(std::string("-") + GetParam().name, GetParam().environment);
+  ASSERT_TRUE(WIFEXITED(e.status));
+  EXPECT_EQ(WEXITSTATUS(e.status), 1);
+  const std::string& out = e.err;
   EXPECT_EQ(out.rfind("reveriscape: cannot open a display: ", 0), 0u) << out;
   EXPECT_NE(out.find(GetParam().named), std::string::npos) << out;
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
