@@ -328,6 +328,46 @@ TEST_F(EngineFixture, TiledBackgroundCoversEveryPixelForAnyViewOffset) {
   }
 }
 
+// A sprite that draws in its own way and reads the surface while it does:
+// under an opaque ground it must still find everything drawn before it.
+class SurfaceReader : public TSprite {
+ public:
+  using TSprite::TSprite;
+  std::vector<uint16_t> seen;
+  void DrawSelf() override { seen.push_back(Engine()->Surface()->At(100, 100)); }
+};
+
+TEST_F(EngineFixture, ASpriteOfItsOwnUnderAnOpaqueGroundSeesWhatWasDrawnBeforeIt) {
+  auto tile = Pattern(8, 8);
+  auto figure = Pattern(3, 3);
+  auto* below = new TImageSprite(&engine);  // covers (99..101, 99..101)
+  below->Image = figure.get();
+  below->X = below->Y = 100;
+  below->SetZ(-3);
+  auto* reader = new SurfaceReader(&engine);
+  reader->X = reader->Y = 50;
+  reader->SetZ(-2);
+  for (int grounds : {1, 2}) {
+    auto* ground = new TBackgroundSprite(&engine);
+    ground->Image = tile.get();
+    ground->Tiled = true;
+    ground->ResizeMap(1, 1);
+    ground->SetZ(grounds == 1 ? -1 : -4);  // the second lies under all of them
+    reader->seen.clear();
+    surface.Fill(0x1234);
+    engine.ClearAndDrawAll(0);
+    ASSERT_EQ(reader->seen.size(), 1u) << grounds;
+    EXPECT_EQ(reader->seen[0], PatternPixel(1, 1)) << grounds;  // the figure's centre
+    EXPECT_EQ(engine.DrawnCount(), 2 + grounds);
+  }
+  below->Image = nullptr;  // now only the fill lies under the reader
+  reader->seen.clear();
+  surface.Fill(0x1234);
+  engine.ClearAndDrawAll(0);
+  ASSERT_EQ(reader->seen.size(), 1u);
+  EXPECT_EQ(reader->seen[0], PatternPixel(100 % 8, 100 % 8));  // the lower ground
+}
+
 TEST(BackgroundMap, ResizeMap) {
   TSpriteEngine engine;
   TBackgroundSprite ground(&engine);

@@ -83,37 +83,6 @@ void TSprite::Move(int32_t stepCount) {
   for (size_t i = 0; i < count && i < children_.size(); ++i) children_[i]->Move(stepCount);
 }
 
-namespace {
-constexpr size_t kPrefetchAhead = 8;
-}  // namespace
-
-void TSprite::PlanDraws() {
-  TSpriteEngine& engine = *engine_;
-  const size_t count = drawList_.size();
-  for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
-    // With thousands of sprites, fetching the ones a few places ahead keeps
-    // the pass from waiting on memory.
-    if (i + kPrefetchAhead < count) {
-      const char* ahead = reinterpret_cast<const char*>(drawList_[i + kPrefetchAhead]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-    }
-    TSprite* s = drawList_[i];
-    // A sprite has no size here: its bounds are the single point
-    // (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface.
-    const int64_t bx = Trunc(s->WorldX()), by = Trunc(s->WorldY());
-    const bool visible =
-        (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight) || s->CoversWholeSurface();
-    if (visible) {
-      auto& draw = engine.plan_.emplace_back();
-      draw.sprite = s;
-      s->Footprint(bx, by, draw.footprint);
-      ++engine.drawnCount_;
-    }
-    if (!s->drawList_.empty()) s->PlanDraws();
-  }
-}
-
 void TSprite::Footprint(int64_t, int64_t, DrawFootprint& out) const { out = {}; }
 
 // ---- TImageSprite ------------------------------------------------------------
@@ -141,20 +110,38 @@ void TImageSprite::DoStep(int32_t stepCount) {
 
 int64_t TImageSprite::FrameDrawn() const { return int64_t{FrameStart} + Trunc(FramePos); }
 
-void TImageSprite::Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const {
-  out.kind = DrawFootprint::Kind::Nothing;
-  const Surface16* surface = Engine() ? Engine()->Surface() : nullptr;
-  if (!Image || !surface || !Image->Ready()) return;
-  const int64_t frame = FrameDrawn();
-  if (frame < 0 || frame >= Image->FrameCount()) return;
-  const int w = Image->FrameWidth(), h = Image->FrameHeight();
+namespace {
+// What a picture sprite draws with its centre at (screenX, screenY):
+// `frame` of `image` with its top-left corner at (x, y), unless it draws
+// nothing.
+struct PictureDraw {
+  int32_t frame;
+  int64_t x, y;
+};
+inline bool PictureFootprint(const PictureItem* image, int64_t frame, const Surface16* surface,
+                             int64_t screenX, int64_t screenY, PictureDraw& out) {
+  if (!image || !surface || !image->Ready()) return false;
+  if (frame < 0 || frame >= image->FrameCount()) return false;
+  const int w = image->FrameWidth(), h = image->FrameHeight();
   const int64_t x = screenX + (0 - w) / 2, y = screenY + (0 - h) / 2;
-  if (x >= surface->Width() || y >= surface->Height() || x + w <= 0 || y + h <= 0) return;
+  if (x >= surface->Width() || y >= surface->Height() || x + w <= 0 || y + h <= 0) return false;
+  out = PictureDraw{static_cast<int32_t>(frame), x, y};
+  return true;
+}
+}  // namespace
+
+void TImageSprite::Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const {
+  out = {};
+  out.kind = DrawFootprint::Kind::Nothing;
+  PictureDraw d;
+  if (!PictureFootprint(Image, FrameDrawn(), Engine() ? Engine()->Surface() : nullptr, screenX,
+                        screenY, d))
+    return;
   out.kind = DrawFootprint::Kind::Frame;
   out.picture = Image;
-  out.frame = static_cast<int32_t>(frame);
-  out.x = x;
-  out.y = y;
+  out.frame = d.frame;
+  out.x = d.x;
+  out.y = d.y;
 }
 
 void TImageSprite::DrawSelf() {
@@ -302,6 +289,47 @@ void TBackgroundSprite::DrawSelf() {
   }
 }
 
+// ---- Planning a frame ---------------------------------------------------------
+
+void TSprite::PlanDraws() {
+  TSpriteEngine& engine = *engine_;
+  const Surface16* surface = engine.surface_;
+  const bool fromRoot = this == &engine;
+  const size_t count = drawList_.size();
+  for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
+    TSprite* s = drawList_[i];
+    // A sprite has no size here: its bounds are the single point
+    // (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface.
+    // For a sprite of the root, sx is its own X plus the view offset (the
+    // same whole number WorldX gives, without walking up the tree).
+    const int64_t bx = Trunc(fromRoot ? s->X + X : s->WorldX());
+    const int64_t by = Trunc(fromRoot ? s->Y + Y : s->WorldY());
+    const bool inside = 0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight;
+    // The common case first, written out here: thousands of pictures a
+    // frame, many of them copies drawn over each other.
+    if (s->look_ == Look::Picture) {
+      if (inside) {
+        ++engine.drawnCount_;
+        const auto* picture = static_cast<const TImageSprite*>(s);
+        PictureDraw d;
+        if (PictureFootprint(picture->Image, picture->FrameDrawn(), surface, bx, by, d))
+          engine.PlanFrame(s, picture->Image, d.frame, d.x, d.y);
+      }
+    } else if (inside || (s->look_ == Look::Ground
+                              ? static_cast<const TBackgroundSprite*>(s)->Tiled
+                              : s->CoversWholeSurface())) {
+      ++engine.drawnCount_;
+      DrawFootprint f;
+      if (s->look_ == Look::Ground)
+        static_cast<const TBackgroundSprite*>(s)->TBackgroundSprite::Footprint(bx, by, f);
+      else
+        s->Footprint(bx, by, f);
+      engine.AddToPlan(s, f);
+    }
+    if (!s->drawList_.empty()) s->PlanDraws();
+  }
+}
+
 // ---- TSpriteEngine -----------------------------------------------------------
 
 TSpriteEngine::TSpriteEngine() : TSprite(this, nullptr) {}
@@ -332,14 +360,72 @@ void TSpriteEngine::ClearAndDrawAll(uint16_t colour) {
 }
 
 bool TSpriteEngine::Plan() {
-  plan_.clear();
-  drawnCount_ = 0;
-  PlanDraws();
+  PlanOnce(false);
   // A draw the engine cannot see into (it might read the surface or do
   // more than draw) keeps every draw, the fill included, in its place.
-  for (const PlannedDraw& d : plan_)
-    if (d.footprint.kind == DrawFootprint::Kind::Unknown) return false;
+  if (planHasUnknown_) {
+    if (planDropped_) PlanOnce(true);
+    return false;
+  }
   return LeaveOutHiddenDraws();
+}
+
+void TSpriteEngine::PlanOnce(bool keepEveryDraw) {
+  plan_.clear();
+  drawnCount_ = 0;
+  keepEveryDraw_ = keepEveryDraw;
+  planHasOpaque_ = planHasUnknown_ = planDropped_ = false;
+  PlanDraws();
+}
+
+namespace {
+bool SameFrameDraw(const DrawFootprint& a, const DrawFootprint& b) {
+  return a.picture == b.picture && a.frame == b.frame && a.x == b.x && a.y == b.y;
+}
+}  // namespace
+
+void TSpriteEngine::PlanFrame(TSprite* sprite, const PictureItem* picture, int32_t frame,
+                              int64_t x, int64_t y) {
+  // The same frame at the same place right after itself (copies of one
+  // piece share their draw order) puts back the pixels it just wrote.
+  if (!plan_.empty()) {
+    const DrawFootprint& last = plan_.back().footprint;
+    if (last.kind == DrawFootprint::Kind::Frame && last.picture == picture &&
+        last.frame == frame && last.x == x && last.y == y)
+      return;
+  }
+  PlannedDraw& d = plan_.emplace_back();
+  d.sprite = sprite;
+  d.footprint.kind = DrawFootprint::Kind::Frame;
+  d.footprint.frame = frame;
+  d.footprint.picture = picture;
+  d.footprint.x = x;
+  d.footprint.y = y;
+}
+
+void TSpriteEngine::AddToPlan(TSprite* sprite, const DrawFootprint& f) {
+  using Kind = DrawFootprint::Kind;
+  switch (f.kind) {
+    case Kind::Nothing:
+      return;
+    case Kind::Frame:
+      PlanFrame(sprite, f.picture, f.frame, f.x, f.y);
+      return;
+    case Kind::Opaque:
+      // Everything planned so far lies under it.
+      planHasOpaque_ = true;
+      if (!keepEveryDraw_ && !plan_.empty()) {
+        plan_.clear();
+        planDropped_ = true;
+      }
+      break;
+    case Kind::Unknown:
+      planHasUnknown_ = true;
+      break;
+    case Kind::Pixels:
+      break;
+  }
+  plan_.push_back(PlannedDraw{sprite, f});
 }
 
 namespace {
@@ -352,10 +438,6 @@ uint64_t FrameHash(const PictureItem* picture, int32_t frame, int64_t x, int64_t
   k *= 0xBF58476D1CE4E5B9ull;
   return k ^ (k >> 29);
 }
-
-bool SameFrameDraw(const DrawFootprint& a, const DrawFootprint& b) {
-  return a.picture == b.picture && a.frame == b.frame && a.x == b.x && a.y == b.y;
-}
 }  // namespace
 
 // Whatever an opaque ground covers is overwritten by it, and a frame drawn
@@ -364,28 +446,17 @@ bool SameFrameDraw(const DrawFootprint& a, const DrawFootprint& b) {
 // opaque ground covers everything.
 bool TSpriteEngine::LeaveOutHiddenDraws() {
   using Kind = DrawFootprint::Kind;
-  size_t first = 0;
-  bool covered = false;
-  for (size_t i = plan_.size(); i-- > 0;)
-    if (plan_[i].footprint.kind == Kind::Opaque) {
-      first = i;
-      covered = true;
-      break;
-    }
-  for (size_t i = 0; i < first; ++i) plan_[i].footprint.kind = Kind::Nothing;
-
-  size_t frames = 0;
-  for (size_t i = first; i < plan_.size(); ++i) frames += plan_[i].footprint.kind == Kind::Frame;
-  if (frames < 2) return covered;
+  const bool covered = planHasOpaque_;
+  if (plan_.size() < 2) return covered;
   size_t size = 16;
-  while (size < 2 * frames) size *= 2;
+  while (size < 2 * plan_.size()) size *= 2;
   if (seenFrames_.size() < size || ++seenPass_ == 0) {
     seenFrames_.assign(std::max(size, seenFrames_.size()), SeenFrame{0, 0});
     seenPass_ = 1;
   }
   const size_t mask = seenFrames_.size() - 1;
   const DrawFootprint* next = nullptr;  // the next frame draw after this one
-  for (size_t i = plan_.size(); i-- > first;) {
+  for (size_t i = plan_.size(); i-- > 0;) {
     DrawFootprint& f = plan_[i].footprint;
     if (f.kind != Kind::Frame) continue;
     // Copies of one piece share their draw order and so come in a row.

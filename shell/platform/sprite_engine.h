@@ -86,15 +86,24 @@ class TSprite {
   // with X and Y it fills the sprite's first 64 bytes.
   TSprite* parent_ = nullptr;
   std::vector<TSprite*> drawList_;  // sorted by Z
+  int32_t z_ = 0;
+
+ protected:
+  // Which of the engine's own footprints the sprite has, so that planning
+  // a frame of thousands of sprites needs no call through the vtable. The
+  // classes that set it make their Footprint final.
+  enum class Look : uint8_t { Own, Picture, Ground };
+  Look look_ = Look::Own;
+
+ private:
+  bool killed_ = false;
   TSpriteEngine* engine_ = nullptr;
   std::vector<TSprite*> children_;  // creation order
-  bool killed_ = false;
-  int32_t z_ = 0;
 };
 
 class TImageSprite : public TSprite {
  public:
-  using TSprite::TSprite;
+  explicit TImageSprite(TSprite* parent) : TSprite(parent) { look_ = Look::Picture; }
 
   // What drawing reads first, together in the sprite's second 64 bytes.
   PictureItem* Image = nullptr;
@@ -105,14 +114,15 @@ class TImageSprite : public TSprite {
   double FrameSpeed = 0.0;
 
   void DoStep(int32_t stepCount) override;  // the animation step
-  void DrawSelf() override;                 // frame FrameStart + Trunc(FramePos), centred
-  void Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const override;
+  void DrawSelf() final;  // frame FrameStart + Trunc(FramePos), centred
+  void Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const final;
+  bool CoversWholeSurface() const final { return false; }
   int64_t FrameDrawn() const;
 };
 
 class TBackgroundSprite : public TSprite {
  public:
-  using TSprite::TSprite;
+  explicit TBackgroundSprite(TSprite* parent) : TSprite(parent) { look_ = Look::Ground; }
 
   PictureItem* Image = nullptr;
   bool Tiled = false;
@@ -126,9 +136,9 @@ class TBackgroundSprite : public TSprite {
     mapShape_.known = false;
   }
 
-  void DrawSelf() override;
-  void Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const override;
-  bool CoversWholeSurface() const override { return Tiled; }
+  void DrawSelf() final;
+  void Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const final;
+  bool CoversWholeSurface() const final { return Tiled; }
 
  private:
   // What the map's cells allow, worked out again when a cell, the picture
@@ -184,6 +194,11 @@ class TSpriteEngine : public TSprite {
   // Lists this frame's draws in order and counts them; returns whether an
   // opaque ground among them covers the whole surface.
   bool Plan();
+  void PlanOnce(bool keepEveryDraw);
+  // Takes a visible sprite's draw into the plan, leaving out what it
+  // shows to be overwritten already.
+  void AddToPlan(TSprite* sprite, const DrawFootprint& footprint);
+  void PlanFrame(TSprite* sprite, const PictureItem* picture, int32_t frame, int64_t x, int64_t y);
   bool LeaveOutHiddenDraws();
   void RunPlan();
 
@@ -196,6 +211,10 @@ class TSpriteEngine : public TSprite {
     uint32_t draw;  // its index in plan_
   };
   std::vector<PlannedDraw> plan_;
+  bool keepEveryDraw_ = false;  // this pass drops nothing an opaque ground hides
+  bool planHasOpaque_ = false;
+  bool planHasUnknown_ = false;
+  bool planDropped_ = false;  // an opaque ground hid draws planned before it
   std::vector<SeenFrame> seenFrames_;  // open addressing, a power of two long
   uint32_t seenPass_ = 0;
 };
