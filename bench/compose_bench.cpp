@@ -5,7 +5,8 @@
 //     layers write, done with memcpy/memset) and against SDL's best
 //     software path on the same scene;
 //   - the cost of one more sprite at 10, 100, 1,000 and 10,000 sprites;
-//   - a frame after 1,000 rebuilds against a frame at the start.
+//   - a frame after 1,000 rebuilds against a frame at the start, and the
+//     same picture from only the sprites whose draws show.
 // Times are medians over interleaved batches, in microseconds.
 #include <algorithm>
 #include <chrono>
@@ -217,6 +218,42 @@ void SpriteScaling() {
   }
 }
 
+// Kills every sprite of the root whose draw does not show: those under the
+// last opaque ground, those outside the view and every copy of a frame
+// that is drawn again later at the same place. The units stay, whatever
+// they show, since the game refers to them. The picture stays the same.
+void KeepOnlyWhatShows(TSpriteEngine& engine) {
+  const std::vector<TSprite*> list = engine.DrawList();
+  std::vector<DrawFootprint> draws(list.size());
+  size_t lastOpaque = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const int64_t bx = Trunc(list[i]->WorldX()), by = Trunc(list[i]->WorldY());
+    const bool visible = list[i]->CoversWholeSurface() ||
+                         (0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight);
+    draws[i].kind = DrawFootprint::Kind::Nothing;
+    if (visible) list[i]->Footprint(bx, by, draws[i]);
+    if (draws[i].kind == DrawFootprint::Kind::Opaque) lastOpaque = i;
+  }
+  auto same = [](const DrawFootprint& a, const DrawFootprint& b) {
+    return a.kind == DrawFootprint::Kind::Frame && b.kind == DrawFootprint::Kind::Frame &&
+           a.picture == b.picture && a.frame == b.frame && a.x == b.x && a.y == b.y;
+  };
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == Hero || list[i] == Enemy || !list[i]->Children().empty()) continue;
+    bool hidden = i < lastOpaque || draws[i].kind == DrawFootprint::Kind::Nothing;
+    for (size_t j = i + 1; j < list.size() && !hidden; ++j) hidden = same(draws[i], draws[j]);
+    if (hidden) list[i]->Kill();
+  }
+  engine.RemoveDead();
+}
+
+std::vector<uint16_t> PictureBelowTheOverlay(RealGame& game) {
+  game.Surface().Fill(0);
+  game.Engine().DrawAll();
+  const uint16_t* p = game.Surface().Data();
+  return {p, p + size_t{kSurfaceWidth} * kSurfaceHeight};
+}
+
 void Rebuilds() {
   RealGame game;
   // The whole headless frame too: input, steps, removal, composition (no
@@ -238,6 +275,18 @@ void Rebuilds() {
       "goal <= 2");
   Row("headless frame after 1,000", after[1], "headless frame at the start", atStart[1],
       "for comparison");
+  // What the picture itself costs: the same picture from only the sprites
+  // whose draws show. The rest of the difference is judging the others.
+  const int drawn = game.Engine().DrawnCount();
+  const std::vector<uint16_t> picture = PictureBelowTheOverlay(game);
+  KeepOnlyWhatShows(game.Engine());
+  const bool samePicture = PictureBelowTheOverlay(game) == picture;
+  const auto shown = MeasureTogether({[&] { game.Compose(); }});
+  std::printf("  the same picture from only the %d sprites that show (%s; %d of the %d drawn left out)\n",
+              game.Engine().SpriteCount(), samePicture ? "identical" : "DIFFERS",
+              drawn - game.Engine().DrawnCount(), drawn);
+  Row("composition of what shows", shown[0], "composition at the start", atStart[0],
+      "what the picture costs");
 }
 }  // namespace
 
