@@ -136,15 +136,19 @@ class Composition : public ::testing::Test {
     return s;
   }
   // Scatters n sprites of both kinds, some of them exact copies of
-  // another (same frame, same place), some animated.
+  // another (same frame, same place), some copies a frame on, some
+  // animated.
   void Crowd(int n, uint32_t seed) {
     std::mt19937 r(seed);
     std::vector<TImageSprite*> made;
     for (int i = 0; i < n; ++i) {
       if (!made.empty() && r() % 5 == 0) {
         const TImageSprite* original = made[r() % made.size()];
-        made.push_back(Figure(*original->Image, original->X, original->Y, original->Z(),
-                              original->FrameStart));
+        TImageSprite* copy = Figure(*original->Image, original->X, original->Y, original->Z(),
+                                    original->FrameStart);
+        // Now and then the same piece a frame on: the same place, another picture.
+        if (r() % 3 == 0) copy->FrameCount = 8, copy->FramePos = 1.5;
+        made.push_back(copy);
         continue;
       }
       PictureItem& image = r() % 3 ? pictures.figures : pictures.blocks;

@@ -296,8 +296,26 @@ void TSprite::PlanDraws() {
   const Surface16* surface = engine.surface_;
   const bool fromRoot = this == &engine;
   const size_t count = drawList_.size();
+  // The picture sprite judged just before, when nothing was planned since:
+  // a copy of it (the same picture, frame and place) has the same draw, so
+  // it only counts.
+  const TImageSprite* last = nullptr;
+  bool lastVisible = false;
   for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
     TSprite* s = drawList_[i];
+    if (last && s->look_ == Look::Picture) {
+      const auto* picture = static_cast<const TImageSprite*>(s);
+      if (picture->X == last->X && picture->Y == last->Y && picture->Image == last->Image &&
+          picture->FrameStart == last->FrameStart && picture->FramePos == last->FramePos) {
+        engine.drawnCount_ += lastVisible;
+        if (!s->drawList_.empty()) {
+          s->PlanDraws();
+          last = nullptr;
+        }
+        continue;
+      }
+    }
+    last = nullptr;
     // A sprite has no size here: its bounds are the single point
     // (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface.
     // For a sprite of the root, sx is its own X plus the view offset (the
@@ -315,6 +333,8 @@ void TSprite::PlanDraws() {
         if (PictureFootprint(picture->Image, picture->FrameDrawn(), surface, bx, by, d))
           engine.PlanFrame(s, picture->Image, d.frame, d.x, d.y);
       }
+      last = static_cast<const TImageSprite*>(s);
+      lastVisible = inside;
     } else if (inside || (s->look_ == Look::Ground
                               ? static_cast<const TBackgroundSprite*>(s)->Tiled
                               : s->CoversWholeSurface())) {
@@ -326,7 +346,10 @@ void TSprite::PlanDraws() {
         s->Footprint(bx, by, f);
       engine.AddToPlan(s, f);
     }
-    if (!s->drawList_.empty()) s->PlanDraws();
+    if (!s->drawList_.empty()) {
+      s->PlanDraws();
+      last = nullptr;
+    }
   }
 }
 
