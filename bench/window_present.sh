@@ -60,25 +60,34 @@ measure() {
   hwm=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$pid/status")
 }
 
-# The game's frames per second over its per-second lines after the warm-up.
+# The game's frames per second over its per-second lines after the warm-up
+# (and after SKIP more seconds).
 game_fps() {
-  grep 'frames presented in' "$1" | tail -n +$((warmup + 1)) | head -n "$seconds" |
+  grep 'frames presented in' "$1" | tail -n +$((warmup + ${2:-0} + 1)) | head -n "$seconds" |
     awk '{ f += $2; ms += $6 } END { if (ms) printf "%.1f", f * 1000 / ms; else print "?" }'
 }
 
 # run_game LABEL [ENV...]: the game with its frame statistics; walks the
-# hero (the view scrolls, every pixel changes) when LABEL ends in "walking".
+# hero (the view scrolls, every pixel changes) when LABEL ends in "walking";
+# when it ends in "rebuilt", holds the rebuild key (F12) for about 1,000
+# frames first and measures the game standing after that.
+rebuild_seconds=10
 run_game() {
   local label=$1; shift
   local log="$work/game.log"
   (cd "$build" && exec env REVERISCAPE_FRAME_STATS=1 "$@" "$game" 2>"$log") &
-  local pid=$! walker=""
+  local pid=$! walker="" held=0
   if [[ $label == *walking ]]; then
     (sleep 1.5; xdotool keydown Right) &
     walker=$!
+  elif [[ $label == *rebuilt ]]; then
+    (sleep 1.5; xdotool keydown F12; sleep "$rebuild_seconds"; xdotool keyup F12) &
+    walker=$!
+    held=$((rebuild_seconds + 2))
+    sleep "$held"
   fi
   measure "$pid"
-  fps=$(game_fps "$log")
+  fps=$(game_fps "$log" "$held")
   path=$(sed -n 's/.*first frame presented at [0-9]* ns (\(.*\))/\1/p' "$log")
   if [ -n "$walker" ]; then wait "$walker" || true; xdotool keyup Right || true; fi
   kill "$pid"; wait "$pid" 2>/dev/null || true
@@ -121,8 +130,12 @@ for size in 1920x1080 1280x800; do
       "<= 30 %, >= 4x less"
     line "$size $scene: fps" "$fps" "$plain_fps" "" ">= 97"
     line "$size $scene: peak MB" "$hwm" "$plain_mem" "$(ratio "$plain_mem" "$hwm")" "<= 64"
+    if [ "$scene" = standing ]; then standing_cpu=$cpu; fi
   done
   if [ "$size" = 1920x1080 ]; then
+    run_game rebuilt
+    line "  standing after about 1,000 rebuilds: CPU %" "$cpu" "$standing_cpu" \
+      "$(ratio "$cpu" "$standing_cpu")" "(fps $fps, $hwm MB; reference: standing at the start)"
     run_game standing SDL_RENDER_DRIVER=software
     line "$size SDL_RENDER_DRIVER=software: fps" "$fps" "" "" ">= 97 ($path, CPU $cpu %)"
     run_game standing SDL_RENDER_DRIVER=software REVERISCAPE_PRESENT=renderer
