@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "assets/embedded_files.h"
-#include "shell/platform/game_error.h"
+#include "1_platform/game_error.h"
 
 const CatalogueEntry kCatalogue[] = {
     {"unit0", 386, 350, 8, 48, 50, true, clWhite, false},

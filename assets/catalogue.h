@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "assets/image_catalogue.h"
+#include "1_platform/image_catalogue.h"
 
 struct CatalogueEntry {
   const char* name;

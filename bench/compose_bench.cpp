@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "assets/image_catalogue.h"
+#include "1_platform/image_catalogue.h"
 #include "bench/compose_scene.h"
 #include "bench/sdl_compose_reference.h"
-#include "shell/platform/rounding.h"
-#include "units/unit.h"
-#include "world/build_world.h"
-#include "world/game_state.h"
+#include "1_platform/rounding.h"
+#include "4_units/unit.h"
+#include "2_world/build_world.h"
+#include "2_world/game_state.h"
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;

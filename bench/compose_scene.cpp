@@ -1,9 +1,9 @@
 #include "bench/compose_scene.h"
 
-#include "assets/sdl/png_decoder.h"
-#include "world/build_world.h"
-#include "world/game_state.h"
-#include "world/random.h"
+#include "1_platform/sdl/png_decoder.h"
+#include "2_world/build_world.h"
+#include "2_world/game_state.h"
+#include "2_world/random.h"
 
 RealGame::RealGame(int rebuilds) {
   ResetGameState();

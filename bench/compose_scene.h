@@ -3,9 +3,9 @@
 // built-in pictures and the overlay's face, started as a player starts it.
 #include <memory>
 
-#include "shell/main_form.h"
-#include "shell/sdl/embedded_font.h"
-#include "shell/sdl/ttf_text_writer.h"
+#include "5_shell/main_form.h"
+#include "5_shell/sdl/embedded_font.h"
+#include "5_shell/sdl/ttf_text_writer.h"
 
 class RealGame {
  public:

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "shell/main_form.h"
-#include "units/enemy_turn.h"
-#include "units/start_round.h"
-#include "units/unit.h"
-#include "world/build_world.h"
-#include "world/game_state.h"
-#include "world/random.h"
+#include "5_shell/main_form.h"
+#include "4_units/enemy_turn.h"
+#include "4_units/start_round.h"
+#include "4_units/unit.h"
+#include "2_world/build_world.h"
+#include "2_world/game_state.h"
+#include "2_world/random.h"
 
 static void BM_EnemyTurn(benchmark::State& state) {
   auto form = std::make_unique<TForm1>(FormServices{});

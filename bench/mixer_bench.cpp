@@ -9,7 +9,7 @@
 #include <cmath>
 #include <memory>
 
-#include "sound/mixer.h"
+#include "3_sound/mixer.h"
 
 static void BM_MixerBlock(benchmark::State& state) {
   constexpr int kRate = 44100;

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/platform/canvas_scaler.h"
-#include "shell/platform/rgb565_table.h"
-#include "shell/platform/surface.h"
+#include "1_platform/canvas_scaler.h"
+#include "1_platform/rgb565_table.h"
+#include "1_platform/surface.h"
 
 namespace {
 constexpr int kCanvasW = kSurfaceWidth, kCanvasH = kSurfaceHeight + 20;

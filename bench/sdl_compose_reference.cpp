@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "assets/image_catalogue.h"
-#include "shell/platform/rounding.h"
+#include "1_platform/image_catalogue.h"
+#include "1_platform/rounding.h"
 
 SdlComposeReference::SdlComposeReference() : font_(OpenEmbeddedFont(12)) {
   target_ =

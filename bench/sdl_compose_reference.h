@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/sprite_engine.h"
-#include "shell/sdl/embedded_font.h"
+#include "1_platform/sprite_engine.h"
+#include "5_shell/sdl/embedded_font.h"
 
 class PictureItem;
 

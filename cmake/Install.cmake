@@ -5,7 +5,7 @@
 set(REVERISCAPE_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence for the metainfo")
 set(desktop_dir ${CMAKE_BINARY_DIR}/desktop)
 set(metainfo_file ${desktop_dir}/${REVERISCAPE_APP_ID}.metainfo.xml)
-configure_file(desktop/reveriscape.metainfo.xml.in ${metainfo_file} @ONLY)
+configure_file(6_hosts/desktop/reveriscape.metainfo.xml.in ${metainfo_file} @ONLY)
 
 install(TARGETS reveriscape RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/sound.dxg DESTINATION ${CMAKE_INSTALL_DATADIR}/reveriscape)
@@ -13,7 +13,7 @@ install(CODE "
   set(REVERISCAPE_APP_ID \"${REVERISCAPE_APP_ID}\")
   set(REVERISCAPE_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
   set(REVERISCAPE_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
-  set(REVERISCAPE_TEMPLATE \"${CMAKE_SOURCE_DIR}/desktop/reveriscape.desktop.in\")
+  set(REVERISCAPE_TEMPLATE \"${CMAKE_SOURCE_DIR}/6_hosts/desktop/reveriscape.desktop.in\")
   set(REVERISCAPE_OUT \"${desktop_dir}/installed.desktop\")
   include(\"${CMAKE_SOURCE_DIR}/cmake/DesktopEntry.cmake\")")
 install(FILES ${desktop_dir}/installed.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/scenario/scenario.h"
+#include "5_shell/scenario/scenario.h"
 
 namespace {
 bool SafeToPrint(const std::string& text) {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/platform/game_error.h"
-#include "sound/mix_clip.h"
-#include "sound/sound_dxg.h"
+#include "1_platform/game_error.h"
+#include "3_sound/mix_clip.h"
+#include "3_sound/sound_dxg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "sound/file_bytes.h"
+#include "3_sound/file_bytes.h"
 #include "tests/sound_test_device.h"
 
 TEST(ArtGenerator, RedrawsEveryCommittedPictureByteForByte) {

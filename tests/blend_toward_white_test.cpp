@@ -1,6 +1,6 @@
 // The overlay's blend toward white, by tables and eight pixels at a time,
 // against the plain per-channel division it replaces.
-#include "shell/sdl/blend_toward_white.h"
+#include "5_shell/sdl/blend_toward_white.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "catalogue_loaded.h"
-#include "shell/platform/rounding.h"
+#include "1_platform/rounding.h"
 
 namespace {
 struct WallRule {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "assets/embedded_files.h"
-#include "assets/sdl/png_decoder.h"
-#include "shell/platform/game_error.h"
+#include "1_platform/sdl/png_decoder.h"
+#include "1_platform/game_error.h"
 
 namespace {
 std::string DecodeError(const unsigned char* data, size_t size) {

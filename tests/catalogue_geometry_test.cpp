@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue_loaded.h"
-#include "shell/platform/game_error.h"
+#include "1_platform/game_error.h"
 
 namespace {
 struct Geometry {

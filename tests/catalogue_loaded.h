@@ -2,7 +2,7 @@
 // The game's real catalogue, decoded once from the built-in PNGs with the
 // decoder the game uses, shared by the catalogue tests.
 #include "assets/catalogue.h"
-#include "assets/sdl/png_decoder.h"
+#include "1_platform/sdl/png_decoder.h"
 
 inline const TDXImageList& LoadedCatalogue() {
   static const TDXImageList* list = [] {

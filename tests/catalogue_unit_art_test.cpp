@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalogue_loaded.h"
-#include "world/obstacles.h"
+#include "2_world/obstacles.h"
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "shell/main_form.h"
-#include "units/ai_thread.h"
-#include "units/enemy_turn.h"
-#include "units/unit.h"
-#include "world/game_state.h"
-#include "world/random.h"
+#include "5_shell/main_form.h"
+#include "4_units/ai_thread.h"
+#include "4_units/enemy_turn.h"
+#include "4_units/unit.h"
+#include "2_world/game_state.h"
+#include "2_world/random.h"
 
 class EnemyFixture : public ::testing::Test {
  protected:

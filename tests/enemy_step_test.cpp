@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tests/enemy_fixture.h"
-#include "units/start_round.h"
+#include "4_units/start_round.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "shell/platform/application.h"
-#include "shell/platform/game_error.h"
-#include "shell/platform/thread_start.h"
+#include "1_platform/application.h"
+#include "1_platform/game_error.h"
+#include "1_platform/thread_start.h"
 #include "tests/enemy_fixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <set>
 
 #include "tests/units_game_fixture.h"
-#include "units/enemy_turn.h"
-#include "units/start_round.h"
-#include "units/unit.h"
-#include "world/build_world.h"
+#include "4_units/enemy_turn.h"
+#include "4_units/start_round.h"
+#include "4_units/unit.h"
+#include "2_world/build_world.h"
 
 namespace {
 

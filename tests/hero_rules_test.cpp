@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "units/compass_turn.h"
-#include "units/float_text.h"
-#include "units/hero_reach.h"
+#include "4_units/compass_turn.h"
+#include "4_units/float_text.h"
+#include "4_units/hero_reach.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <initializer_list>
 #include <vector>
 
-#include "shell/platform/game_error.h"
-#include "shell/platform/thread_start.h"
-#include "sound/sound_thread.h"
+#include "1_platform/game_error.h"
+#include "1_platform/thread_start.h"
+#include "3_sound/sound_thread.h"
 #include "tests/units_game_fixture.h"
-#include "units/compass_turn.h"
-#include "units/start_round.h"
-#include "units/unit.h"
-#include "world/build_world.h"
+#include "4_units/compass_turn.h"
+#include "4_units/start_round.h"
+#include "4_units/unit.h"
+#include "2_world/build_world.h"
 
 namespace {
 

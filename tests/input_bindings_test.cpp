@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <set>
 
-#include "assets/input.h"
+#include "1_platform/input.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "assets/input.h"
-#include "assets/sdl/sdl_joystick.h"
-#include "assets/sdl/sdl_keyboard.h"
+#include "1_platform/input.h"
+#include "1_platform/sdl/sdl_joystick.h"
+#include "1_platform/sdl/sdl_keyboard.h"
 
 TEST(InputSdlKeyboard, KeysOfTheTableMapToTheirVirtualKeys) {
   struct Case {

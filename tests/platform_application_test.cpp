@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/platform/application.h"
+#include "1_platform/application.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // between window and canvas pixels that drawing and the mouse share.
 #include <gtest/gtest.h>
 
-#include "shell/platform/canvas_layout.h"
+#include "1_platform/canvas_layout.h"
 
 namespace {
 constexpr int kW = 641, kH = 501;  // menu strip plus picture

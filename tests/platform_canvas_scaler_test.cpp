@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "shell/platform/canvas_scaler.h"
-#include "shell/platform/rgb565_table.h"
-#include "shell/platform/surface.h"
+#include "1_platform/canvas_scaler.h"
+#include "1_platform/rgb565_table.h"
+#include "1_platform/surface.h"
 
 namespace {
 constexpr int kW = 641, kH = 501, kStrip = 20;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/platform/frame_timer.h"
+#include "1_platform/frame_timer.h"
 
 TEST(FrameTimer, LagCountIsTheMillisecondsSinceTheLastFrameButNeverZero) {
   FrameTimer t;

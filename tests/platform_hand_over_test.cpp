@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/platform/hand_over.h"
+#include "1_platform/hand_over.h"
 
 namespace {
 // Waits (without a timed assertion) until n requests are queued.

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "world/random.h"
+#include "2_world/random.h"
 
 namespace {
 // The generator's rule, written out again: seed * 134775813 + 1 modulo

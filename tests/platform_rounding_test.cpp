@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/platform/rounding.h"
+#include "1_platform/rounding.h"
 
 TEST(Rounding, RoundGoesToNearestWithHalvesToEven) {
   struct Case {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/image_catalogue.h"
-#include "shell/platform/rounding.h"
-#include "shell/platform/sprite_engine.h"
+#include "1_platform/image_catalogue.h"
+#include "1_platform/rounding.h"
+#include "1_platform/sprite_engine.h"
 
 namespace {
 constexpr uint32_t kKeyRgb = 0xFF00FF;  // magenta, as 0x00RRGGBB

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/image_catalogue.h"
-#include "shell/platform/sprite_engine.h"
+#include "1_platform/image_catalogue.h"
+#include "1_platform/sprite_engine.h"
 
 namespace {
 

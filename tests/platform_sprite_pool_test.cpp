@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "shell/platform/sprite_pool.h"
+#include "1_platform/sprite_pool.h"
 
 namespace {
 struct Block {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "world/random.h"
+#include "2_world/random.h"
 
 namespace {
 // The values of draws from seed 0 made in one order on one thread.

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/platform/frame_timer.h"
-#include "shell/scenario/game_recorder.h"
-#include "shell/scenario/scenario.h"
-#include "shell/scenario/scenario_devices.h"
+#include "1_platform/frame_timer.h"
+#include "5_shell/scenario/game_recorder.h"
+#include "5_shell/scenario/scenario.h"
+#include "5_shell/scenario/scenario_devices.h"
 
 namespace {
 class FakeScreen : public Presenter {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "shell/scenario/game_version.h"
-#include "shell/scenario/key_names.h"
-#include "shell/scenario/scenario.h"
+#include "5_shell/scenario/game_version.h"
+#include "5_shell/scenario/key_names.h"
+#include "5_shell/scenario/scenario.h"
 
 namespace {
 std::string ErrorOf(const std::string& text) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/scenario/json_fields.h"
+#include "5_shell/scenario/json_fields.h"
 
 namespace fs = std::filesystem;
 

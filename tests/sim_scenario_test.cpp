@@ -6,12 +6,12 @@
 #include <sstream>
 #include <string>
 
-#include "shell/scenario/json_line.h"
-#include "shell/scenario/printable_text.h"
-#include "shell/scenario/scenario.h"
-#include "shell/scenario/scenario_runner.h"
+#include "5_shell/scenario/json_line.h"
+#include "5_shell/scenario/printable_text.h"
+#include "5_shell/scenario/scenario.h"
+#include "5_shell/scenario/scenario_runner.h"
 #include "tools/sim/game_parts.h"
-#include "world/game_state.h"
+#include "2_world/game_state.h"
 
 namespace {
 std::string ErrorOf(const std::string& text) {

@@ -1,6 +1,6 @@
 // The "sound.dxg" reader: good files read back as written, and any damaged
 // or missing file fails with a message that says what is wrong.
-#include "sound/sound_dxg.h"
+#include "3_sound/sound_dxg.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -15,9 +15,9 @@
 #include <fstream>
 #include <span>
 
-#include "shell/platform/game_error.h"
-#include "sound/byte_reader.h"
-#include "sound/wave_list.h"
+#include "1_platform/game_error.h"
+#include "3_sound/byte_reader.h"
+#include "3_sound/wave_list.h"
 #include "tests/sound_test_device.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "sound/installed_copy.h"
+#include "3_sound/installed_copy.h"
 #include "tests/sound_test_device.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "sound/file_bytes.h"
-#include "sound/mix_clip.h"
-#include "sound/mixer.h"
-#include "sound/peak_limiter.h"
-#include "sound/sound_dxg.h"
+#include "3_sound/file_bytes.h"
+#include "3_sound/mix_clip.h"
+#include "3_sound/mixer.h"
+#include "3_sound/peak_limiter.h"
+#include "3_sound/sound_dxg.h"
 
 namespace {
 

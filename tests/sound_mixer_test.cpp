@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
-#include "sound/mix_clip.h"
-#include "sound/wave_list.h"
+#include "3_sound/mix_clip.h"
+#include "3_sound/wave_list.h"
 #include "tests/sound_test_device.h"
 
 namespace {

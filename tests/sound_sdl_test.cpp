@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "sound/sdl/sdl_audio_device.h"
-#include "sound/wave_list.h"
+#include "3_sound/sdl/sdl_audio_device.h"
+#include "3_sound/wave_list.h"
 #include "tests/sound_test_device.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "sound/audio_device.h"
-#include "sound/pcm_wave.h"
-#include "sound/sound_dxg.h"
+#include "3_sound/audio_device.h"
+#include "3_sound/pcm_wave.h"
+#include "3_sound/sound_dxg.h"
 
 class ManualAudioDevice : public AudioDevice {
  public:

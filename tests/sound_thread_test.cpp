@@ -1,7 +1,7 @@
 // Pick-up sound threads on a form whose sound output is a hand-pulled
 // device: a thread plays one of "mag0".."mag2" and ends with it; a missing
 // wave ends it silently; shutdown waits for every sound still playing.
-#include "sound/sound_thread.h"
+#include "3_sound/sound_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "shell/main_form.h"
-#include "shell/platform/game_error.h"
-#include "shell/platform/thread_start.h"
+#include "5_shell/main_form.h"
+#include "1_platform/game_error.h"
+#include "1_platform/thread_start.h"
 #include "tests/sound_test_device.h"
-#include "world/game_state.h"
-#include "world/random.h"
+#include "2_world/game_state.h"
+#include "2_world/random.h"
 
 namespace {
 

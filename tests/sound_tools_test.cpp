@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "sound/file_bytes.h"
-#include "sound/sound_dxg.h"
+#include "3_sound/file_bytes.h"
+#include "3_sound/sound_dxg.h"
 #include "tests/sound_test_device.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "shell/main_form.h"
-#include "world/game_state.h"
-#include "world/random.h"
+#include "5_shell/main_form.h"
+#include "2_world/game_state.h"
+#include "2_world/random.h"
 
 class GameFixture : public ::testing::Test {
  protected:

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/units_game_fixture.h"
-#include "units/start_round.h"
-#include "units/unit.h"
+#include "4_units/start_round.h"
+#include "4_units/unit.h"
 
 namespace {
 

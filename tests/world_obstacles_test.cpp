@@ -3,8 +3,8 @@
 #include <string>
 
 #include "tests/units_game_fixture.h"
-#include "units/unit.h"
-#include "world/obstacles.h"
+#include "4_units/unit.h"
+#include "2_world/obstacles.h"
 
 namespace {
 

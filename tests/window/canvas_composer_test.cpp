@@ -2,13 +2,13 @@
 // dropdown from the painter, the picture through the colour table; a frame
 // that redraws only the areas TakePicture reports leaves the screen exactly
 // as a full redraw would.
-#include "shell/sdl/canvas_composer.h"
+#include "5_shell/sdl/canvas_composer.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "shell/sdl/embedded_font.h"
+#include "5_shell/sdl/embedded_font.h"
 
 namespace {
 constexpr uint32_t kXrgb = SDL_PIXELFORMAT_RGB888;

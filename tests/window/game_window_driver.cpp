@@ -14,8 +14,8 @@
 #include <sstream>
 #include <thread>
 
-#include "shell/platform/canvas_layout.h"
-#include "shell/sdl/menu_metrics.h"
+#include "1_platform/canvas_layout.h"
+#include "5_shell/sdl/menu_metrics.h"
 
 using namespace std::chrono_literals;
 

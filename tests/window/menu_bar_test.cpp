@@ -1,6 +1,6 @@
 // The menu bar's mouse and keyboard rules, with a fixed-width stand-in for
 // the font.
-#include "shell/sdl/menu_bar.h"
+#include "5_shell/sdl/menu_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "shell/sdl/menu_metrics.h"
+#include "5_shell/sdl/menu_metrics.h"
 
 namespace {
 class MenuBarFixture : public ::testing::Test {

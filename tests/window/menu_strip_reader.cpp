@@ -1,7 +1,7 @@
 #include "tests/window/menu_strip_reader.h"
 
-#include "shell/platform/game_error.h"
-#include "shell/sdl/menu_metrics.h"
+#include "1_platform/game_error.h"
+#include "5_shell/sdl/menu_metrics.h"
 
 MenuStripReader::MenuStripReader()
     : font_(OpenEmbeddedFont(kMenuPoints)),

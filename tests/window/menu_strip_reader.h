@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/menu.h"
-#include "shell/sdl/embedded_font.h"
-#include "shell/sdl/menu_bar.h"
-#include "shell/sdl/menu_bar_painter.h"
+#include "5_shell/menu.h"
+#include "5_shell/sdl/embedded_font.h"
+#include "5_shell/sdl/menu_bar.h"
+#include "5_shell/sdl/menu_bar_painter.h"
 #include "tests/window/game_window_driver.h"
 
 class MenuStripReader {

@@ -1,6 +1,6 @@
 // The overlay's text on the 16-bit back surface: white, clear background,
 // top-left at the given pixel, clipped at every edge.
-#include "shell/sdl/ttf_text_writer.h"
+#include "5_shell/sdl/ttf_text_writer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

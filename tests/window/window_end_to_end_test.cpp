@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "shell/sdl/menu_metrics.h"
+#include "5_shell/sdl/menu_metrics.h"
 #include "tests/window/game_window_driver.h"
 #include "tests/window/menu_strip_reader.h"
 

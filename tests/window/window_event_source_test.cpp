@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "shell/platform/hand_over.h"
-#include "shell/sdl/sdl_event_source.h"
+#include "1_platform/hand_over.h"
+#include "5_shell/sdl/sdl_event_source.h"
 
 // SDL's desktop-bus connection keeps a buffer for the life of the process;
 // it is the system library's, not the game's.

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/sdl/menu_metrics.h"
+#include "5_shell/sdl/menu_metrics.h"
 #include "tests/window/game_window_driver.h"
 #include "tests/window/private_screen.h"
 

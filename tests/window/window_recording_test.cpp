@@ -18,10 +18,10 @@
 #include <sstream>
 #include <thread>
 
-#include "shell/sdl/embedded_font.h"
-#include "shell/sdl/menu_bar.h"
-#include "shell/sdl/menu_bar_painter.h"
-#include "shell/sdl/menu_metrics.h"
+#include "5_shell/sdl/embedded_font.h"
+#include "5_shell/sdl/menu_bar.h"
+#include "5_shell/sdl/menu_bar_painter.h"
+#include "5_shell/sdl/menu_metrics.h"
 #include "tests/window/game_window_driver.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <memory>
 #include <mutex>
 
-#include "shell/main_form.h"
-#include "shell/platform/application.h"
-#include "units/ai_thread.h"
-#include "units/enemy_turn.h"
-#include "units/start_round.h"
-#include "units/unit.h"
-#include "world/build_world.h"
-#include "world/game_state.h"
+#include "5_shell/main_form.h"
+#include "1_platform/application.h"
+#include "4_units/ai_thread.h"
+#include "4_units/enemy_turn.h"
+#include "4_units/start_round.h"
+#include "4_units/unit.h"
+#include "2_world/build_world.h"
+#include "2_world/game_state.h"
 
 namespace {
 

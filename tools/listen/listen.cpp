@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "sound/sdl/sdl_audio_device.h"
-#include "sound/wave_list.h"
+#include "3_sound/sdl/sdl_audio_device.h"
+#include "3_sound/wave_list.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

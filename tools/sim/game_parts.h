@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "assets/catalogue.h"
-#include "shell/platform/platform_services.h"
-#include "shell/scenario/scenario_runner.h"
+#include "1_platform/platform_services.h"
+#include "5_shell/scenario/scenario_runner.h"
 
 // Pictures and overlay text (sdl/presentation_parts.cpp): the real PNG
 // decoder when every catalogue picture is built in, else empty (blank

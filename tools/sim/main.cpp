@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/scenario/recorded_end.h"
-#include "shell/scenario/scenario.h"
-#include "shell/scenario/scenario_runner.h"
+#include "5_shell/scenario/recorded_end.h"
+#include "5_shell/scenario/scenario.h"
+#include "5_shell/scenario/scenario_runner.h"
 #include "tools/sim/game_parts.h"
 
 int main(int argc, char** argv) {

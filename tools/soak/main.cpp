@@ -18,8 +18,8 @@
 #include <streambuf>
 #include <string>
 
-#include "shell/scenario/scenario.h"
-#include "shell/scenario/scenario_runner.h"
+#include "5_shell/scenario/scenario.h"
+#include "5_shell/scenario/scenario_runner.h"
 #include "tools/sim/game_parts.h"
 #include "tools/soak/random_play.h"
 

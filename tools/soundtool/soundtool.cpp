@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/game_error.h"
-#include "sound/file_bytes.h"
-#include "sound/sound_dxg.h"
+#include "1_platform/game_error.h"
+#include "3_sound/file_bytes.h"
+#include "3_sound/sound_dxg.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/pcm_wave.h"
+#include "3_sound/pcm_wave.h"
 
 namespace {
 

@@ -1,0 +1,52 @@
+#pragma once
+// The message loop with idle processing: it runs a frame whenever the
+// window is active and the frame is due, serves hand-overs between frames
+// and whenever it wakes, and blocks (never spins) while inactive or while
+// waiting for the next frame. While frames run, at most one hand-over is
+// served between two frames, so the enemy never takes two turns in one
+// frame gap; while inactive, every waiting one is served as it comes.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "1_platform/frame_timer.h"
+#include "1_platform/hand_over.h"
+#include "1_platform/platform_services.h"
+
+class TApplication {
+ public:
+  std::string Title;
+  HandOverQueue HandOver;
+
+  // The loop's sources; set before Run.
+  Clock* clock = nullptr;
+  EventSource* events = nullptr;
+
+  // The frame timer that the loop drives, and what one frame does.
+  FrameTimer* timer = nullptr;
+  std::function<void(int32_t lagCount)> onTimer;
+  // Called when the window gains (true) or loses (false) the focus.
+  std::function<void(bool active)> onActiveChange;
+
+  // Runs until Terminate; returns then.
+  void Run();
+  // One pass of the loop: pump, serve, and a frame or a wait. Exposed so
+  // tests can drive the loop step by step.
+  void RunOnce();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+
+ private:
+  // Serves what the loop may serve now: everything while no frames run,
+  // otherwise one routine per frame gap.
+  void ServeHandOvers();
+
+  std::atomic<bool> terminated_{false};
+  bool wasActive_ = false;
+  bool servedInGap_ = false;
+};
+
+// The process's application object. It is never destroyed: a thread that
+// still waits on its hand-over when the process ends must find it intact.
+extern TApplication& Application;

@@ -1,0 +1,63 @@
+#pragma once
+// Nearest-neighbour copies of canvas rectangles into a 32-bit screen buffer
+// through a layout: RGB565 sources (the picture) through the colour table,
+// 32-bit sources (the menu layer) as they are. With a whole factor each
+// source row is widened once and the copies below it are plain memcpy; a
+// fractional scale looks each column up in a precomputed map and copies a
+// row that repeats the one above.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "1_platform/canvas_layout.h"
+
+struct CanvasRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A canvas-coordinate view of width x height pixels placed at (originX,
+// originY) on the canvas: canvas pixel (x, y) is at
+// pixels[(y - originY) * pitch + (x - originX)]; pitch in pixels.
+template <class Pixel>
+struct CanvasSource {
+  const Pixel* pixels = nullptr;
+  ptrdiff_t pitch = 0;
+  int width = 0, height = 0;
+  int originX = 0, originY = 0;
+  const Pixel* At(int x, int y) const { return pixels + (y - originY) * pitch + (x - originX); }
+};
+
+// The screen buffer, window-sized; pitch in pixels.
+struct ScreenTarget {
+  uint32_t* pixels = nullptr;
+  ptrdiff_t pitch = 0;
+  int width = 0, height = 0;
+};
+
+struct ScreenRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+class CanvasScaler {
+ public:
+  explicit CanvasScaler(const CanvasLayout& layout);
+
+  const CanvasLayout& Layout() const { return layout_; }
+  // The screen pixels a canvas rectangle covers.
+  ScreenRect Covered(const CanvasRect& area) const;
+
+  // Only the part of `area` that lies on both the canvas and the source is
+  // drawn; nothing when the layout does not lie inside the target.
+  void Scale(const CanvasSource<uint16_t>& source, const uint32_t* table, const CanvasRect& area,
+             const ScreenTarget& target) const;
+  void Scale(const CanvasSource<uint32_t>& source, const CanvasRect& area,
+             const ScreenTarget& target) const;
+
+ private:
+  template <class Pixel, class Convert>
+  void ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect& area,
+                 const ScreenTarget& target, Convert convert) const;
+
+  CanvasLayout layout_;
+  std::vector<int> sourceColumn_;  // canvas column of each scaled column
+};

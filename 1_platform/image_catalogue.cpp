@@ -1,0 +1,160 @@
+#include "1_platform/image_catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "1_platform/game_error.h"
+#include "1_platform/same_name.h"
+
+namespace {
+// Most opaque runs of a frame row are short: copied in pieces of constant
+// size, the last piece overlapping the one before, they cost less than a
+// call into memcpy. Picture and surface never overlap.
+inline void CopyRun(uint16_t* dst, const uint16_t* src, size_t n) {
+  if (n >= 64) {
+    std::memcpy(dst, src, n * sizeof(uint16_t));
+  } else if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 16);
+    std::memcpy(dst + n - 8, src + n - 8, 16);
+  } else if (n >= 4) {
+    std::memcpy(dst, src, 8);
+    std::memcpy(dst + n - 4, src + n - 4, 8);
+  } else if (n >= 2) {
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + n - 2, src + n - 2, 4);
+  } else if (n == 1) {
+    *dst = *src;
+  }
+}
+}  // namespace
+
+uint32_t DecodedPicture::PixelRgb(int x, int y) const {
+  size_t i = static_cast<size_t>(y) * width + x;
+  if (bitCount <= 8) {
+    const PaletteEntry& p = palette[indices[i]];
+    return (uint32_t{p.red} << 16) | (uint32_t{p.green} << 8) | p.blue;
+  }
+  return rgb[i];
+}
+
+PictureItem::PictureItem(std::string name, DecodedPicture picture, int patternWidth,
+                         int patternHeight, bool transparent, TColor transparentColor)
+    : name_(std::move(name)),
+      picture_(std::move(picture)),
+      patternWidth_(patternWidth),
+      patternHeight_(patternHeight),
+      transparent_(transparent),
+      transparentColor_(transparentColor) {
+  size_t n = static_cast<size_t>(picture_.width) * picture_.height;
+  bool ok = picture_.width > 0 && picture_.height > 0 && picture_.width <= 65535;
+  if (picture_.bitCount <= 8)
+    ok = ok && picture_.indices.size() == n && picture_.palette.size() == 256;
+  else
+    ok = ok && picture_.rgb.size() == n;
+  if (!ok) throw GameError("Picture '" + name_ + "' has inconsistent pixel data");
+  columns_ = picture_.width / FrameWidth();
+  rows_ = picture_.height / FrameHeight();
+}
+
+void PictureItem::Prepare() {
+  if (ready_) return;
+  const int w = picture_.width, h = picture_.height;
+  pixels565_.resize(static_cast<size_t>(w) * h);
+  std::vector<uint8_t> opaque(static_cast<size_t>(w) * h);
+  const uint32_t key = ColorToRgb(transparentColor_);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t rgb = picture_.PixelRgb(x, y);
+      size_t i = static_cast<size_t>(y) * w + x;
+      pixels565_[i] = Rgb565((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+      opaque[i] = !(transparent_ && rgb == key);
+    }
+  }
+  // Opaque runs of every row of every frame, so a blit copies runs and
+  // never tests pixels one by one.
+  const int fw = FrameWidth(), fh = FrameHeight(), cols = Columns();
+  const int frames = FrameCount();
+  frameRuns_.assign(frames, {});
+  frameRowStart_.assign(frames, {});
+  frameOpaque_.assign(frames, 0);
+  for (int f = 0; f < frames; ++f) {
+    const int left = (f % cols) * fw, top = (f / cols) * fh;
+    auto& runs = frameRuns_[f];
+    auto& starts = frameRowStart_[f];
+    starts.reserve(fh + 1);
+    for (int y = 0; y < fh; ++y) {
+      starts.push_back(static_cast<uint32_t>(runs.size()));
+      const uint8_t* row = opaque.data() + static_cast<size_t>(top + y) * w + left;
+      int x = 0;
+      while (x < fw) {
+        while (x < fw && !row[x]) ++x;
+        int s = x;
+        while (x < fw && row[x]) ++x;
+        if (x > s) runs.push_back({static_cast<uint16_t>(s), static_cast<uint16_t>(x - s)});
+      }
+    }
+    starts.push_back(static_cast<uint32_t>(runs.size()));
+    // Opaque: one run per row, each the whole frame width.
+    frameOpaque_[f] = runs.size() == static_cast<size_t>(fh) &&
+                      std::all_of(runs.begin(), runs.end(),
+                                  [fw](const Run& r) { return r.start == 0 && r.length == fw; });
+  }
+  ready_ = true;
+}
+
+void PictureItem::DrawFrame(Surface16& target, int n, int64_t x, int64_t y) const {
+  if (!ready_ || n < 0 || n >= FrameCount()) return;
+  const int fw = FrameWidth(), fh = FrameHeight(), cols = Columns();
+  const int left = (n % cols) * fw, top = (n / cols) * fh;
+  const int64_t tw = target.Width(), th = target.Height();
+  if (x >= tw || y >= th || x + fw <= 0 || y + fh <= 0) return;
+  const int y0 = static_cast<int>(std::max<int64_t>(0, -y));
+  const int y1 = static_cast<int>(std::min<int64_t>(fh, th - y));
+  const int64_t clipLeft = -x, clipRight = tw - x;  // visible frame columns [clipLeft, clipRight)
+  const Run* runs = frameRuns_[n].data();
+  const uint32_t* starts = frameRowStart_[n].data();
+  if (clipLeft <= 0 && clipRight >= fw) {
+    // Every column shows, as for nearly every sprite: no cutting of runs.
+    uint16_t* dst = target.Row(static_cast<int>(y + y0)) + x;
+    const uint16_t* src = pixels565_.data() + static_cast<size_t>(top + y0) * picture_.width + left;
+    for (int fy = y0; fy < y1; ++fy, dst += tw, src += picture_.width)
+      for (const Run *r = runs + starts[fy], *end = runs + starts[fy + 1]; r != end; ++r)
+        CopyRun(dst + r->start, src + r->start, r->length);
+    return;
+  }
+  for (int fy = y0; fy < y1; ++fy) {
+    uint16_t* dst = target.Row(static_cast<int>(y + fy));
+    const uint16_t* src = pixels565_.data() + static_cast<size_t>(top + fy) * picture_.width + left;
+    for (uint32_t r = starts[fy]; r < starts[fy + 1]; ++r) {
+      int64_t s = runs[r].start, e = s + runs[r].length;
+      if (s < clipLeft) s = clipLeft;
+      if (e > clipRight) e = clipRight;
+      if (s >= e) continue;
+      CopyRun(dst + (x + s), src + s, static_cast<size_t>(e - s));
+    }
+  }
+}
+
+PictureItem& TDXImageList::Add(std::unique_ptr<PictureItem> item) {
+  for (const auto& existing : items_)
+    if (SameNameIgnoringCase(existing->Name(), item->Name()))
+      throw GameError("Image '" + item->Name() + "' is already in the list");
+  items_.push_back(std::move(item));
+  return *items_.back();
+}
+
+PictureItem* TDXImageList::TryFind(std::string_view name) const {
+  for (const auto& item : items_)
+    if (SameNameIgnoringCase(item->Name(), name)) return item.get();
+  return nullptr;
+}
+
+PictureItem* TDXImageList::Find(std::string_view name) const {
+  if (PictureItem* item = TryFind(name)) return item;
+  throw GameError("Image '" + std::string(name) + "' not found");
+}
+
+void TDXImageList::PrepareAll() {
+  for (auto& item : items_) item->Prepare();
+}

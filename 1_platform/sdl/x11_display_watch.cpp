@@ -1,0 +1,136 @@
+#include "1_platform/sdl/x11_display_watch.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "1_platform/application.h"
+
+#if defined(REVERISCAPE_X11)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#endif
+
+namespace {
+std::atomic<bool> windowLost{false};
+std::atomic<int> lostErrorCode{0};  // 0: the window was destroyed
+
+void EndLoopForLostWindow(int errorCode) {
+  if (windowLost.exchange(true)) return;
+  lostErrorCode = errorCode;
+  Application.Terminate();
+}
+}  // namespace
+
+bool GameWindowLost() { return windowLost; }
+
+namespace {
+std::string GameWindowLostMessage();
+}
+
+void LeaveLostWindow() {
+  std::fprintf(stderr, "%s\n", GameWindowLostMessage().c_str());
+  std::fflush(nullptr);
+  _exit(1);
+}
+
+#if !defined(REVERISCAPE_X11)
+
+void WatchX11Display(SDL_Window*) {}
+namespace {
+std::string GameWindowLostMessage() { return "reveriscape: lost the display"; }
+}  // namespace
+
+#else
+
+namespace {
+pid_t watchingProcess = 0;
+SDL_Window* sdlWindow = nullptr;
+// The X window under the game's SDL window; SDL may replace it while it
+// sets up rendering, so it is looked up again whenever a window goes.
+std::atomic<Window> gameWindow{0};
+
+Window CurrentXWindow() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!sdlWindow || !SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    return 0;
+  return info.info.x11.window;
+}
+
+// Any thread, any time: Xlib calls this when it can no longer talk to the
+// server. It must not return, and nothing may run the exit handlers while
+// other threads still wait on what they would destroy, so the process ends
+// here; the line is written in one call so it cannot be torn.
+int OnConnectionLost(Display* display) {
+  static std::atomic<bool> reported{false};
+  if (getpid() == watchingProcess && !reported.exchange(true)) {
+    char line[256];
+    const char* name = display ? XDisplayString(display) : "";
+    const int n = std::snprintf(line, sizeof line,
+                                "reveriscape: lost the display %s (the connection to the X "
+                                "server was closed)\n",
+                                name ? name : "");
+    if (n > 0) (void)!write(STDERR_FILENO, line, std::min<size_t>(n, sizeof line - 1));
+    _exit(1);
+  }
+  if (getpid() != watchingProcess) _exit(1);  // a message box's own process
+  for (;;) pause();                           // the thread that reported ends the process
+}
+
+// Any thread: an X error. A window or drawable error on the game's window
+// means that it is gone; the game then ends as it would by "exit", with a
+// failure status.
+int OnXError(Display*, XErrorEvent* error) {
+  const bool onOurWindow = error->resourceid == gameWindow;
+  if (onOurWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    EndLoopForLostWindow(error->error_code);
+    return 0;
+  }
+  // Anything else is the window system refusing a single request, often
+  // one about a window of another program that has just gone; the game
+  // goes on, as it does when a request of its own comes to nothing.
+  return 0;
+}
+
+// Main thread, as events come in: the window's own notice that another
+// program destroyed it, which reaches us even while no frame runs.
+int WatchForDestroyedWindow(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT || !event->syswm.msg ||
+      event->syswm.msg->subsystem != SDL_SYSWM_X11)
+    return 1;
+  const XEvent& x = event->syswm.msg->msg.x11.event;
+  if (x.type != DestroyNotify) return 1;
+  gameWindow = CurrentXWindow();
+  if (x.xdestroywindow.window == gameWindow) EndLoopForLostWindow(0);
+  return 1;
+}
+}  // namespace
+
+void WatchX11Display(SDL_Window* window) {
+  sdlWindow = window;
+  gameWindow = CurrentXWindow();
+  if (!gameWindow) return;
+  watchingProcess = getpid();
+  XSetIOErrorHandler(OnConnectionLost);
+  XSetErrorHandler(OnXError);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_AddEventWatch(WatchForDestroyedWindow, nullptr);
+}
+
+namespace {
+std::string GameWindowLostMessage() {
+  const int code = lostErrorCode;
+  std::string line = "reveriscape: lost the display (the game's window was destroyed";
+  if (code == BadWindow) line += ": BadWindow";
+  if (code == BadDrawable) line += ": BadDrawable";
+  return line + ")";
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,301 @@
+#include "5_shell/scenario/game_recorder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "1_platform/input.h"
+#include "5_shell/main_form.h"
+#include "1_platform/application.h"
+#include "1_platform/frame_timer.h"
+#include "5_shell/scenario/game_version.h"
+#include "5_shell/scenario/key_names.h"
+#include "5_shell/scenario/recorded_end.h"
+#include "5_shell/scenario/state_line.h"
+#include "3_sound/sound_thread.h"
+#include "2_world/random.h"
+
+namespace {
+// The driver's limit on one pass's lag.
+constexpr uint32_t kLongestLag = 3'600'000;
+
+// The driver's stick reads -1000..1000 with the game's 50 % dead zone, so a
+// position past 500 counts. An axis that the game read as s (after its own
+// dead zone) is written as a position that the driver reads with s's sign.
+int32_t DriverAxisPosition(int32_t scaled) {
+  if (scaled == 0) return 0;
+  const int32_t beyond = 500 + (std::min(std::abs(scaled), kJoystickRange) + 1) / 2;
+  return scaled < 0 ? -beyond : beyond;
+}
+}  // namespace
+
+// The keys as the input update read them; every change becomes hold or release.
+class GameRecorder::KeyboardTap : public KeyboardSource {
+ public:
+  KeyboardTap(GameRecorder& rec, KeyboardSource* real) : rec_(rec), real_(real) {}
+  void ReadKeys(uint8_t (&table)[256]) override {
+    std::fill(std::begin(table), std::end(table), 0);
+    if (real_) real_->ReadKeys(table);
+    std::string down, up;
+    for (int code = 1; code < 256; ++code) {
+      const bool now = (table[code] & 0x80) != 0;
+      if (now == held_[code]) continue;
+      held_[code] = now;
+      (now ? down : up) += " " + KeyNameOf(code);
+    }
+    if (!up.empty()) rec_.Note("release" + up);
+    if (!down.empty()) rec_.Note("hold" + down);
+  }
+
+ private:
+  GameRecorder& rec_;
+  KeyboardSource* real_;
+  bool held_[256] = {};
+};
+
+// The first joystick as the input update read it, in the driver's terms.
+class GameRecorder::JoystickTap : public JoystickSource {
+ public:
+  JoystickTap(GameRecorder& rec, JoystickSource* real) : rec_(rec), real_(real) {}
+  bool Read(JoystickReading& r) override {
+    const bool present = real_ && real_->Read(r);
+    if (!present) {
+      if (present_) rec_.Note("joy none");
+      present_ = false;
+      axes_[0] = axes_[1] = axes_[2] = 0;
+      buttons_ = 0;
+      return false;
+    }
+    const int32_t axes[3] = {DriverAxisPosition(ScaleJoystickAxis(r.x, r.minX, r.maxX)),
+                             DriverAxisPosition(ScaleJoystickAxis(r.y, r.minY, r.maxY)),
+                             DriverAxisPosition(ScaleJoystickAxis(r.z, r.minZ, r.maxZ))};
+    for (int i = 0; i < 3; ++i) {
+      // The driver plugs its stick in with the first axis it is told.
+      if (axes[i] == axes_[i] && (present_ || i > 0)) continue;
+      rec_.Note(std::string("joy ") + "xyz"[i] + " " + std::to_string(axes[i]));
+      axes_[i] = axes[i];
+    }
+    present_ = true;
+    for (int k = 1; k <= 32; ++k) {
+      const uint32_t bit = uint32_t{1} << (k - 1);
+      if ((r.buttons & bit) == (buttons_ & bit)) continue;
+      rec_.Note("joy button " + std::to_string(k) + ((r.buttons & bit) ? " down" : " up"));
+    }
+    buttons_ = r.buttons;
+    return true;
+  }
+
+ private:
+  GameRecorder& rec_;
+  JoystickSource* real_;
+  bool present_ = false;
+  int32_t axes_[3] = {};
+  uint32_t buttons_ = 0;
+};
+
+// Whether a frame could draw: the first question of each frame decides it.
+class GameRecorder::ScreenTap : public Presenter {
+ public:
+  ScreenTap(GameRecorder& rec, Presenter* real) : rec_(rec), real_(real) {}
+  bool RestoreIfLost() override {
+    const bool ok = !real_ || real_->RestoreIfLost();
+    if (!askedThisFrame_) {
+      askedThisFrame_ = true;
+      if (ok == lost_) {
+        lost_ = !ok;
+        rec_.Note(lost_ ? "screen lost" : "screen back");
+      }
+    }
+    return ok;
+  }
+  void Present(const Surface16& s) override {
+    if (real_) real_->Present(s);
+  }
+  void FrameEnded() { askedThisFrame_ = false; }
+
+ private:
+  GameRecorder& rec_;
+  Presenter* real_;
+  bool askedThisFrame_ = false;
+  bool lost_ = false;
+};
+
+GameRecorder::GameRecorder() = default;
+
+GameRecorder::~GameRecorder() {
+  if (begun_) {
+    SetSideDrawObserver(nullptr);
+    SetReseedSource(nullptr);
+  }
+}
+
+std::string GameRecorder::Begin(const std::string& path, Clock& clock) {
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  if (!out_) return path + ": " + std::strerror(errno);
+  path_ = path;
+  begun_ = true;
+  origin_ = clock.NowMs();
+  ResetRandomHistory();
+  SetReseedSource([this] {
+    const uint32_t v = CounterReseedValue();
+    Note("reseed " + std::to_string(v));
+    return v;
+  });
+  SetSideDrawObserver([this](uint64_t step) { NoteSoundDraw(step); });
+  out_ << "# A game of reveriscape, recorded. Replay it with reveriscape-sim, or\n"
+          "# watch it with reveriscape --play; its final state is in the .state file.\n"
+       << "version " << GameVersion() << "\n"
+       << "print off\n";
+  out_.flush();
+  return {};
+}
+
+KeyboardSource* GameRecorder::Keyboard(KeyboardSource* real) {
+  keyboard_ = std::make_unique<KeyboardTap>(*this, real);
+  return keyboard_.get();
+}
+
+JoystickSource* GameRecorder::Joystick(JoystickSource* real) {
+  joystick_ = std::make_unique<JoystickTap>(*this, real);
+  return joystick_.get();
+}
+
+Presenter* GameRecorder::Screen(Presenter* real) {
+  screen_ = std::make_unique<ScreenTap>(*this, real);
+  return screen_.get();
+}
+
+std::function<void()> GameRecorder::EnemyTurn(std::function<void()> turn) {
+  return [this, turn = std::move(turn)] {
+    NoteTurn();
+    turn();
+  };
+}
+
+void GameRecorder::Attach(TForm1& form) {
+  form_ = &form;
+  const std::pair<TMenuItem*, const char*> items[] = {
+      {&form.N1, "N1"}, {&form.N2, "N2"}, {&form.save1, "save"}, {&form.exit1, "exit"}};
+  for (const auto& [item, word] : items) {
+    item->OnClick = [this, word = std::string(word), click = item->OnClick] {
+      if (!CheckQuit()) {
+        Note("menu " + word);
+        if (word == "exit") quitNoted_ = true;
+      }
+      if (click) click();
+    };
+  }
+}
+
+void GameRecorder::Note(const std::string& line) {
+  if (ended_) return;
+  if (pendingTurns_ > 0) {
+    pending_.push_back("turns " + std::to_string(pendingTurns_));
+    pendingTurns_ = 0;
+  }
+  pending_.push_back(line);
+}
+
+void GameRecorder::NoteTurn() {
+  if (CheckQuit()) return;  // a turn served after the game quit is not part of it
+  ++pendingTurns_;
+}
+
+void GameRecorder::NoteSoundDraw(uint64_t step) {
+  std::lock_guard lock(soundMutex_);
+  soundDraws_.push_back(step);
+}
+
+void GameRecorder::WritePending() {
+  if (pendingTurns_ > 0) Note("");  // closes the run of turns
+  for (const std::string& line : pending_)
+    if (!line.empty()) out_ << line << '\n';
+  pending_.clear();
+  std::vector<uint64_t> draws;
+  {
+    std::lock_guard lock(soundMutex_);
+    draws.swap(soundDraws_);
+  }
+  for (uint64_t step : draws) out_ << "sound-draw " << step << '\n';
+}
+
+// Passes with the window in the background move the driver's clock and run
+// nothing else.
+void GameRecorder::AdvanceUnfocused(uint32_t to) {
+  while (simNow_ != to) {
+    const uint32_t lag = std::min(to - simNow_, kLongestLag);
+    pending_.push_back("frames 1 lag " + std::to_string(lag));
+    lastLag_ = static_cast<int32_t>(lag);
+    simNow_ += lag;
+  }
+}
+
+void GameRecorder::FocusChanged(bool active, const FrameTimer& timer) {
+  if (ended_) return;
+  if (!active) {
+    if (simFocused_) Note("focus lose");
+    simFocused_ = false;
+    return;
+  }
+  // The loop armed the timer just now: the driver must arm it at the same
+  // reading, which it does when its window comes back to the front.
+  if (simFocused_) Note("focus lose");
+  Note("");  // turns so far come before the clock moves on
+  AdvanceUnfocused(timer.LastTick() - origin_);
+  Note("focus gain");
+  simFocused_ = true;
+}
+
+void GameRecorder::FrameRan(int32_t lagCount, const FrameTimer& timer) {
+  if (ended_) return;
+  const uint32_t now = timer.LastTick() - origin_;
+  const auto lag = static_cast<int32_t>(now - simNow_);
+  WritePending();
+  if (lag == lastLag_)
+    out_ << "frames 1\n";
+  else
+    out_ << "frames 1 lag " << lag << '\n';
+  lastLag_ = lag;
+  simNow_ = now;
+  ++frames_;
+  lastLagCount_ = lagCount;
+  if (screen_) screen_->FrameEnded();
+  out_.flush();
+  CheckQuit(true);  // the quit key: the frame ran to its end, nothing after it counts
+}
+
+bool GameRecorder::CheckQuit(bool inFrame) {
+  if (ended_) return true;
+  if (!Application.Terminated()) return false;
+  Finish(inFrame);
+  return true;
+}
+
+std::string GameRecorder::End() {
+  if (!ended_ && begun_) Finish(false);
+  return finalState_;
+}
+
+void GameRecorder::Finish(bool quitInFrame) {
+  // Every sound thread has made its draw before the state is taken.
+  tsound::JoinAll();
+  // A quit that came neither from a frame nor from the menu: the window was
+  // closed, which closes the form just as "exit" does.
+  if (Application.Terminated() && !quitInFrame && !quitNoted_)
+    Note("menu exit  # the window was closed");
+  WritePending();
+  out_ << "print end\n";
+  out_.flush();
+  ended_ = true;
+  SetSideDrawObserver(nullptr);
+  SetReseedSource(nullptr);
+  if (!form_) return;
+  finalState_ = StateLine(*form_, frames_, lastLagCount_);
+  std::ofstream state(RecordedEndPath(path_), std::ios::binary | std::ios::trunc);
+  state << finalState_ << '\n';
+  // A full disk must not pass for a recording that will replay.
+  if (!out_ || !state.flush())
+    std::fprintf(stderr, "reveriscape: the recording %s or its final state could not be written\n",
+                 path_.c_str());
+}

@@ -1,0 +1,236 @@
+#include "5_shell/scenario/scenario_runner.h"
+
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "5_shell/main_form.h"
+#include "1_platform/application.h"
+#include "5_shell/scenario/key_names.h"
+#include "5_shell/scenario/state_line.h"
+#include "3_sound/sound_thread.h"
+#include "5_shell/scenario/printable_text.h"
+#include "4_units/enemy_turn.h"
+#include "2_world/random.h"
+
+namespace {
+int32_t KeyForState(const TForm1& form, int32_t state) {
+  for (int i = 0; i < 3; ++i) {
+    const int32_t code = form.DXInput1.Assigns[3 * state + i];
+    if (code >= 1 && code <= 255) return code;
+  }
+  return FallbackKeyForState(state);
+}
+
+// What the run sets up in the process and must take down on every way out.
+class RunSetup {
+ public:
+  RunSetup(std::function<uint32_t()> reseeds, const std::vector<uint64_t>& soundDraws) {
+    ResetRandomHistory();
+    SetReseedSource(std::move(reseeds));
+    BeginSideDrawPlan(soundDraws);
+  }
+  ~RunSetup() { Release(); }
+  // Sound threads still waiting for their draw get it now, so the form's
+  // end can wait for them.
+  void Release() {
+    EndSideDrawPlan();
+    SetReseedSource(nullptr);
+  }
+};
+}  // namespace
+
+uint32_t ScenarioRunner::NextReseedValue() {
+  if (reseeds_.empty()) return clock_.now;  // as the tick-count fallback would
+  const uint32_t v = reseeds_.front();
+  reseeds_.pop_front();
+  return v;
+}
+
+bool ScenarioRunner::Over() const { return stopped_ || Application.Terminated(); }
+
+int ScenarioRunner::Run() {
+  Application.Title = "reveriscape";
+  RunSetup setup([this] { return NextReseedValue(); }, scenario_.soundDraws);
+  soundThreadsBefore_ = tsound::StartedCount();
+
+  screen_.real = parts_.screen;
+  FormServices services;
+  services.clock = &clock_;
+  services.events = &events_;
+  services.presenter = &screen_;
+  services.text = parts_.text;
+  services.keyboard = &keyboard_;
+  services.joystick = &joystick_;
+  services.audio = parts_.audio;
+  services.messages = &messages_;
+  services.decoder = parts_.decoder;
+  services.startAIThread = false;  // turns run where the scenario says
+
+  std::unique_ptr<TForm1> form;
+  try {
+    form = std::make_unique<TForm1>(services);
+    Form1 = form.get();
+    form->FormCreate();
+  } catch (const std::exception& e) {
+    messages_.ShowError(Application.Title, e.what());
+    setup.Release();
+    form.reset();
+    return 1;
+  }
+
+  try {
+    if (parts_.formReady) parts_.formReady(*form);
+    form->Show();
+    // The window is in front from the start: the timer is armed now, so
+    // the first frame's LagCount is the scenario's first lag.
+    form->DXTimer1.Activate(clock_.now);
+    for (const Command& c : scenario_.commands) {
+      if (Over()) break;
+      Execute(*form, c);
+    }
+    finalState_ = StateLine(*form, frame_, lastLag_);
+    if (scenario_.printAtEnd) out_ << finalState_ << '\n';
+  } catch (...) {
+    setup.Release();
+    form.reset();
+    throw;
+  }
+  out_.flush();
+  setup.Release();
+  form.reset();
+  return 0;
+}
+
+void ScenarioRunner::Execute(TForm1& form, const Command& c) {
+  switch (c.kind) {
+    case CommandKind::Frames:
+      RunFrames(form, c);
+      break;
+    case CommandKind::Hold:
+      SetKeys(form, c, true);
+      break;
+    case CommandKind::Release:
+      SetKeys(form, c, false);
+      break;
+    case CommandKind::ReleaseAll:
+      for (uint8_t& k : keyboard_.keys) k = 0;
+      break;
+    case CommandKind::JoyAxis: {
+      joystick_.present = true;
+      const int32_t raw = c.value + SimJoystick::kRawMax / 2;
+      (c.axis == 'x'   ? joystick_.reading.x
+       : c.axis == 'y' ? joystick_.reading.y
+                       : joystick_.reading.z) = raw;
+      break;
+    }
+    case CommandKind::JoyButton: {
+      joystick_.present = true;
+      const uint32_t bit = uint32_t{1} << (c.value - 1);
+      if (c.down)
+        joystick_.reading.buttons |= bit;
+      else
+        joystick_.reading.buttons &= ~bit;
+      break;
+    }
+    case CommandKind::JoyNone:
+      joystick_.present = false;
+      joystick_.reading = SimJoystick::Centred();
+      break;
+    case CommandKind::Turns:
+      RunTurns(c.count);
+      break;
+    case CommandKind::TurnsPerFrame:
+      turnsPerFrame_ = c.count;
+      break;
+    case CommandKind::Reseed:
+      reseeds_.push_back(c.seed);
+      break;
+    case CommandKind::FocusLose:
+      events_.focused = false;
+      break;
+    case CommandKind::FocusGain:
+      // Activation re-arms the timer: the next LagCount counts from now.
+      if (!events_.focused) form.DXTimer1.Activate(clock_.now);
+      events_.focused = true;
+      break;
+    case CommandKind::ScreenLost:
+      screen_.lost = true;
+      break;
+    case CommandKind::ScreenBack:
+      screen_.lost = false;
+      break;
+    case CommandKind::Menu:
+      if (c.text == "exit") form.exit1.Click();
+      if (c.text == "N1") form.N1.Click();
+      if (c.text == "N2") form.N2.Click();
+      if (c.text == "save") form.save1.Click();
+      break;
+    case CommandKind::Png: {
+      const std::string reason = parts_.writePng ? parts_.writePng(form.DXDraw1.Surface, c.text)
+                                                 : "pictures are not written here";
+      if (!reason.empty())
+        throw ScenarioError(PrintableText(scenario_.name + ":" + std::to_string(c.line) +
+                                          ": cannot write '" + c.text + "': " + reason));
+      break;
+    }
+    case CommandKind::Print:
+      Print(form);
+      break;
+    case CommandKind::PrintEvery:
+      printEvery_ = c.count;
+      break;
+    case CommandKind::PrintOff:
+      printEvery_ = 0;
+      break;
+  }
+}
+
+void ScenarioRunner::SetKeys(TForm1& form, const Command& c, bool down) {
+  for (const KeyRef& k : c.keys) {
+    const int32_t code = k.isState ? KeyForState(form, k.code) : k.code;
+    if (code >= 1 && code <= 255) keyboard_.keys[code] = down ? 0x80 : 0;
+  }
+}
+
+// A sound thread draws its wave from the shared generator. A draw that the
+// scenario places ("sound-draw") is made when the generator's history gets
+// there; any other is made right after the frame or turn that started its
+// thread, so it comes at the same place in every run.
+static void SettleSoundDraws(uint64_t threadsBefore) {
+  while (true) {
+    GrantSideDraws();
+    if (SideDrawArrivals() >= tsound::StartedCount() - threadsBefore) return;
+    std::this_thread::yield();  // a thread just started is on its way to its draw
+  }
+}
+
+void ScenarioRunner::RunTurns(int64_t count) {
+  for (int64_t i = 0; i < count && !Over(); ++i) {
+    RunEnemyTurn();
+    SettleSoundDraws(soundThreadsBefore_);
+  }
+}
+
+// One pass of the message loop per frame: time goes by, the waiting enemy
+// turns are served, and a frame runs while the window is in front.
+void ScenarioRunner::RunFrames(TForm1& form, const Command& c) {
+  for (int64_t i = 0; i < c.count; ++i) {
+    clock_.now += static_cast<uint32_t>(c.lags[static_cast<size_t>(i) % c.lags.size()]);
+    if (parts_.window && !parts_.window->BeforePass(clock_.now)) {
+      stopped_ = true;
+      return;
+    }
+    RunTurns(turnsPerFrame_);
+    if (Over()) return;
+    if (!events_.focused) continue;  // no frames while another window is in front
+    lastLag_ = form.DXTimer1.Tick(clock_.now);
+    form.DXTimer1Timer(lastLag_);
+    SettleSoundDraws(soundThreadsBefore_);
+    ++frame_;
+    if (printEvery_ > 0 && frame_ % printEvery_ == 0) Print(form);
+    if (Over()) return;
+  }
+}
+
+void ScenarioRunner::Print(TForm1& form) { out_ << StateLine(form, frame_, lastLag_) << '\n'; }

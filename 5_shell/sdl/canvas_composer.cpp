@@ -1,0 +1,150 @@
+#include "5_shell/sdl/canvas_composer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "1_platform/game_error.h"
+
+namespace {
+Rgb565Table TableFor(uint32_t format) {
+  if (!CanvasComposer::Supports(format))
+    throw GameError(std::string("Cannot draw into screen pixels of format ") +
+                    SDL_GetPixelFormatName(format));
+  SDL_PixelFormat* f = SDL_AllocFormat(format);
+  if (!f) throw GameError(std::string("Cannot read a screen pixel format: ") + SDL_GetError());
+  Rgb565Table table(f->Rshift, f->Gshift, f->Bshift, f->Amask);
+  SDL_FreeFormat(f);
+  return table;
+}
+
+template <class Pixel>
+CanvasSource<Pixel> SourceOf(const SDL_Surface* s) {
+  return {static_cast<const Pixel*>(s->pixels), s->pitch / static_cast<ptrdiff_t>(sizeof(Pixel)),
+          s->w, s->h, 0, 0};
+}
+}  // namespace
+
+bool CanvasComposer::Supports(uint32_t format) {
+  SDL_PixelFormat* f = SDL_AllocFormat(format);
+  if (!f) return false;
+  const bool ok = f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
+                  !SDL_ISPIXELFORMAT_INDEXED(format);
+  SDL_FreeFormat(f);
+  return ok;
+}
+
+CanvasComposer::CanvasComposer(uint32_t format)
+    : table_(TableFor(format)), picture_(kSurfaceWidth, kSurfaceHeight) {
+  layer_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, format);
+  if (layer_) layerRenderer_ = SDL_CreateSoftwareRenderer(layer_);
+  if (!layerRenderer_) {
+    const std::string why = SDL_GetError();
+    if (layer_) SDL_FreeSurface(layer_);
+    throw GameError("Cannot make the menu bar's drawing layer: " + why);
+  }
+}
+
+CanvasComposer::~CanvasComposer() {
+  if (painter_) painter_->ForgetTextures();  // they belong to the layer's renderer
+  SDL_DestroyRenderer(layerRenderer_);
+  SDL_FreeSurface(layer_);
+}
+
+void CanvasComposer::SetMenuBar(const MenuBar* bar, MenuBarPainter* painter) {
+  if (painter_ && painter_ != painter) painter_->ForgetTextures();
+  bar_ = bar;
+  painter_ = painter;
+  look_ = "\x01";  // never a real look: the next refresh paints
+}
+
+const std::vector<CanvasRect>& CanvasComposer::TakePicture(const Surface16& picture) {
+  changed_.clear();
+  if (picture.Width() != kSurfaceWidth || picture.Height() != kSurfaceHeight) return changed_;
+  // Changed rows gather into bands, each as wide as its changes; a band
+  // goes on over a few unchanged rows rather than start another rectangle.
+  constexpr int kGap = 8;
+  constexpr size_t kMostBands = 16;
+  int lastChangedRow = -kGap - 1;
+  for (int y = 0; y < kSurfaceHeight; ++y) {
+    const uint16_t* in = picture.Row(y);
+    uint16_t* kept = picture_.Row(y);
+    if (std::memcmp(in, kept, kSurfaceWidth * sizeof(uint16_t)) == 0) continue;
+    int x0 = 0, x1 = kSurfaceWidth;
+    while (in[x0] == kept[x0]) ++x0;
+    while (in[x1 - 1] == kept[x1 - 1]) --x1;
+    std::memcpy(kept + x0, in + x0, static_cast<size_t>(x1 - x0) * sizeof(uint16_t));
+    const int cy = y + kMenuStripHeight;
+    if (!changed_.empty() && y - lastChangedRow <= kGap) {
+      CanvasRect& band = changed_.back();
+      const int right = std::max(band.x + band.w, x1);
+      band.x = std::min(band.x, x0);
+      band.w = right - band.x;
+      band.h = cy + 1 - band.y;
+    } else {
+      changed_.push_back({x0, cy, x1 - x0, 1});
+    }
+    lastChangedRow = y;
+  }
+  if (changed_.size() > kMostBands) {  // one rectangle round them all
+    CanvasRect all = changed_.front();
+    for (const CanvasRect& r : changed_) {
+      const int right = std::max(all.x + all.w, r.x + r.w);
+      all.x = std::min(all.x, r.x);
+      all.w = right - all.x;
+    }
+    all.h = changed_.back().y + changed_.back().h - all.y;
+    changed_.assign(1, all);
+  }
+  return changed_;
+}
+
+std::string CanvasComposer::BarLook() const {
+  if (!bar_ || !painter_) return {};
+  std::string look = std::to_string(bar_->OpenIndex()) + ',' + std::to_string(bar_->HoverBar()) +
+                     ',' + std::to_string(bar_->HoverItem());
+  for (int i = 0; i < bar_->BarCount(); ++i) look += '\0' + bar_->BarItem(i).Caption;
+  if (bar_->OpenIndex() >= 0)
+    for (const TMenuItem* item : bar_->BarItem(bar_->OpenIndex()).Items)
+      look += '\n' + item->Caption;
+  return look;
+}
+
+bool CanvasComposer::RefreshBar() {
+  std::string look = BarLook();
+  if (look == look_) return false;
+  look_ = std::move(look);
+  uncovered_ = dropdown_;
+  dropdown_ = {};
+  if (!bar_ || !painter_) {
+    SDL_FillRect(layer_, nullptr, SDL_MapRGB(layer_->format, 0, 0, 0));
+    return true;
+  }
+  painter_->DrawStrip(layerRenderer_, *bar_);
+  if (bar_->OpenIndex() >= 0) {
+    painter_->DrawDropdown(layerRenderer_, *bar_);
+    const MenuRect d = bar_->DropdownRect();
+    dropdown_ = {d.x, d.y, d.w, d.h};
+  }
+  SDL_RenderFlush(layerRenderer_);  // the drawing reaches the layer's pixels now
+  return true;
+}
+
+void CanvasComposer::DrawStrip(const CanvasScaler& scaler, const ScreenTarget& target) const {
+  scaler.Scale(SourceOf<uint32_t>(layer_), kStrip, target);
+}
+
+void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target) const {
+  // Before the first frame the empty picture shows as black.
+  const CanvasSource<uint16_t> picture{
+      picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
+  scaler.Scale(picture, table_.Data(), kPicture, target);
+  if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_), dropdown_, target);
+}
+
+void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target,
+                                 const std::vector<CanvasRect>& areas) const {
+  const CanvasSource<uint16_t> picture{
+      picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
+  for (const CanvasRect& a : areas) scaler.Scale(picture, table_.Data(), a, target);
+  if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_), dropdown_, target);
+}

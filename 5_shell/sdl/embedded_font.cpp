@@ -1,0 +1,29 @@
+#include "5_shell/sdl/embedded_font.h"
+
+#include <string>
+
+#include "assets/embedded_files.h"
+#include "1_platform/game_error.h"
+
+namespace {
+constexpr unsigned kScreenDpi = 96;
+}
+
+TtfFontPtr OpenEmbeddedFont(int points) {
+  const EmbeddedFile* file = EmbeddedFont();
+  if (!file || !file->data || file->size == 0)
+    throw GameError("The overlay font is missing from the game's build");
+  SDL_RWops* rw = SDL_RWFromConstMem(file->data, static_cast<int>(file->size));
+  if (!rw) throw GameError(std::string("Cannot read the overlay font: ") + SDL_GetError());
+  // freesrc = 1: the font closes the memory stream with itself.
+  TTF_Font* font = TTF_OpenFontDPIRW(rw, 1, points, kScreenDpi, kScreenDpi);
+  if (!font) throw GameError(std::string("Cannot open the overlay font: ") + TTF_GetError());
+  return TtfFontPtr(font);
+}
+
+TtfLibrary::TtfLibrary() {
+  if (TTF_Init() != 0)
+    throw GameError(std::string("Cannot start font rendering: ") + TTF_GetError());
+}
+
+TtfLibrary::~TtfLibrary() { TTF_Quit(); }

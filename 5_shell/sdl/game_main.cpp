@@ -1,0 +1,237 @@
+#include "5_shell/sdl/game_main.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "1_platform/sdl/png_decoder.h"
+#include "1_platform/sdl/sdl_joystick.h"
+#include "1_platform/sdl/sdl_keyboard.h"
+#include "5_shell/main_form.h"
+#include "1_platform/application.h"
+#include "5_shell/scenario/game_recorder.h"
+#include "5_shell/sdl/embedded_font.h"
+#include "5_shell/sdl/menu_bar.h"
+#include "5_shell/sdl/menu_bar_painter.h"
+#include "5_shell/sdl/menu_metrics.h"
+#include "5_shell/sdl/playback_main.h"
+#include "5_shell/sdl/sdl_event_source.h"
+#include "1_platform/sdl/sdl_message_box.h"
+#include "5_shell/sdl/sdl_presenter.h"
+#include "5_shell/sdl/ttf_text_writer.h"
+#include "5_shell/sdl/window_icon.h"
+#include "1_platform/sdl/x11_display_watch.h"
+#include "5_shell/sdl/window_mode.h"
+#include "3_sound/sdl/sdl_audio_device.h"
+#include "4_units/enemy_turn.h"
+
+namespace {
+constexpr char kTitle[] = "reveriscape";
+
+// SDL_Quit on every way out, after everything else has gone.
+struct SdlSession {
+  ~SdlSession() { SDL_Quit(); }
+};
+
+struct WindowDestroyer {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDestroyer>;
+
+// The parts of the window that the form draws through and reads from.
+struct Screen {
+  Screen(SDL_Window* window, bool fullScreen)
+      : menuFont(OpenEmbeddedFont(kMenuPoints)),
+        painter(menuFont.get()),
+        presenter(MakePresenter(window)),
+        events(window, presenter.get()),
+        mode(window, fullScreen) {}
+  ~Screen() { joystick.Shutdown(); }  // let go of the stick before SDL goes
+  TtfTextWriter overlay;
+  TtfFontPtr menuFont;
+  MenuBarPainter painter;
+  std::unique_ptr<SdlPresenter> presenter;
+  SdlEventSource events;
+  WindowMode mode;
+  SdlClock clock;
+  SdlKeyboardSource keyboard;
+  SdlJoystickSource joystick;
+  SdlAudioDevice audio;  // outlives the form, whose sound output closes it
+};
+
+// Without any screen SDL falls back to drawing into memory, where nobody
+// would ever see the game or be able to close it; only an explicit request
+// for such a driver is honoured.
+bool OnRealScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked && name == asked;
+}
+
+// The form's life from creation to destruction; a failure that escapes its
+// creation or the message loop reaches the player in a message box.
+int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
+            GameRecorder* recorder) {
+  FormServices services;
+  services.clock = &screen.clock;
+  services.events = &screen.events;
+  services.presenter = screen.presenter.get();
+  services.text = &screen.overlay;
+  services.messages = &messages;
+  services.keyboard = &screen.keyboard;
+  services.joystick = &screen.joystick;
+  services.audio = &screen.audio;
+  services.decoder = DecodePng;
+  if (recorder) {  // the game as usual, every input it reads written down
+    services.keyboard = recorder->Keyboard(services.keyboard);
+    services.joystick = recorder->Joystick(services.joystick);
+    services.presenter = recorder->Screen(services.presenter);
+    services.enemyTurn = recorder->EnemyTurn(RunEnemyTurn);
+  }
+
+  std::unique_ptr<TForm1> form;
+  try {
+    form = std::make_unique<TForm1>(services);
+    Form1 = form.get();
+    form->FormCreate();
+  } catch (const std::exception& e) {
+    messages.ShowError(kTitle, e.what());
+    form.reset();  // its destructor stops the threads FormCreate started
+    return 1;
+  }
+
+  MenuBar bar(&form->MainMenu1,
+              [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
+  screen.presenter->SetMenuBar(&bar, &screen.painter);
+  screen.events.SetMenuBar(&bar);
+  screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
+  screen.events.onClose = [] {
+    if (Form1) Form1->Close();
+  };
+  if (recorder) recorder->Attach(*form);
+  Application.clock = &screen.clock;
+  Application.events = &screen.events;
+  Application.timer = &form->DXTimer1;
+  Application.onTimer = [f = form.get(), recorder, &mode = screen.mode](int32_t lagCount) {
+    f->DXTimer1Timer(lagCount);
+    if (recorder) recorder->FrameRan(lagCount, f->DXTimer1);
+    mode.FinishStart();
+  };
+  // The pick-up sounds are heard only while the game is in front.
+  Application.onActiveChange = [f = form.get(), recorder](bool active) {
+    f->DXSound1.SoundMixer().SetAudible(active);
+    if (recorder) recorder->FocusChanged(active, f->DXTimer1);
+  };
+
+  int status = 0;
+  try {
+    if (!Application.Terminated()) {  // not closed while a message box was open
+      form->Show();
+      SDL_ShowWindow(window);
+      SDL_RaiseWindow(window);
+      messages.SetParent(window);
+      Application.Run();
+    }
+  } catch (const std::exception& e) {
+    messages.ShowError(kTitle, e.what());
+    status = 1;
+  }
+
+  if (recorder) recorder->End();
+  // Nothing may reach the form once it starts to go.
+  screen.events.onClose = nullptr;
+  screen.events.SetMenuBar(nullptr);
+  screen.events.onToggleFullScreen = nullptr;
+  screen.presenter->SetMenuBar(nullptr, nullptr);
+  Application.onTimer = nullptr;
+  Application.onActiveChange = nullptr;
+  Application.timer = nullptr;
+  form.reset();
+  Application.HandOver.SetWakeUp(nullptr);  // the event source goes next
+  return status;
+}
+}  // namespace
+
+// With no Wayland session to be found, probing for one only makes the
+// Wayland library print a line of its own before ours; the screens that can
+// still exist then are an X server and the console's own display.
+bool SkipImpossibleWayland() {
+  if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY") ||
+      SDL_getenv("XDG_RUNTIME_DIR"))
+    return false;
+  return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+}
+
+// What could not be had: SDL's reason and the driver named, or where only
+// X and the console were tried, the X display asked for.
+std::string WhyNoDisplay(bool onlyXOrConsole) {
+  const std::string reason = SDL_GetError();
+  if (const char* driver = SDL_getenv("SDL_VIDEODRIVER"))
+    return reason + " (SDL_VIDEODRIVER is \"" + driver + "\")";
+  const char* display = SDL_getenv("DISPLAY");
+  if (onlyXOrConsole)
+    return display ? std::string("no X server answers at DISPLAY \"") + display + "\""
+                   : "no X display to show the game on (DISPLAY is not set)";
+  return reason + (display ? std::string(" (DISPLAY is \"") + display + "\")"
+                           : std::string(" (DISPLAY is not set)"));
+}
+
+int RunGame(const GameOptions& options) {
+  const bool onlyXOrConsole = SkipImpossibleWayland();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
+                 WhyNoDisplay(onlyXOrConsole).c_str());
+    return 1;
+  }
+  SdlSession session;
+  if (!OnRealScreen()) {
+    std::fprintf(stderr, "%s: cannot open a display: no screen to show the game on\n", kTitle);
+    return 1;
+  }
+  // Without a joystick or a sound device the game still plays.
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+
+  Application.Title = kTitle;
+  SdlMessageBoxSink messages;
+  const bool fullScreen = options.screen != GameOptions::Screen::Window;
+  WindowPtr window(WindowMode::CreateGameWindow(kTitle, fullScreen));
+  if (!window) {
+    messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
+    return 1;
+  }
+  SetGameIcon(window.get());  // without it the desktop shows its own
+  try {
+    TtfLibrary ttf;
+    Screen screen(window.get(), fullScreen);
+    WatchX11Display(window.get());  // the window as rendering has set it up
+    int status = 0;
+    if (!options.play.empty() || !options.timedemo.empty()) {
+      status = RunPlayback(options, {window.get(), *screen.presenter, screen.events, screen.overlay,
+                                     screen.painter, screen.keyboard, screen.audio});
+    } else if (!options.record.empty()) {
+      GameRecorder recorder;
+      const std::string failed = recorder.Begin(options.record, screen.clock);
+      if (!failed.empty()) {
+        std::fprintf(stderr, "%s: cannot record: %s\n", kTitle, failed.c_str());
+        return 1;
+      }
+      status = RunForm(screen, window.get(), messages, &recorder);
+    } else {
+      status = RunForm(screen, window.get(), messages, nullptr);
+    }
+    Application.events = nullptr;
+    Application.clock = nullptr;
+    if (GameWindowLost()) LeaveLostWindow();
+    return status;
+  } catch (const std::exception& e) {
+    messages.ShowError(kTitle, e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,136 @@
+#include "5_shell/sdl/playback_main.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "1_platform/sdl/png_decoder.h"
+#include "5_shell/main_form.h"
+#include "5_shell/scenario/recorded_end.h"
+#include "5_shell/scenario/scenario.h"
+#include "5_shell/scenario/scenario_runner.h"
+#include "5_shell/sdl/menu_bar.h"
+#include "5_shell/sdl/menu_bar_painter.h"
+#include "5_shell/sdl/sdl_event_source.h"
+#include "5_shell/sdl/sdl_presenter.h"
+
+namespace {
+constexpr int kEscape = 27;  // the quit key's virtual-key code
+
+// Keeps the window alive between passes, holds each pass back until its
+// recorded moment when paced, and ends the run on the quit key or a close.
+class PlaybackWindow : public ScenarioWindow {
+ public:
+  PlaybackWindow(const PlaybackScreen& screen, bool paced) : screen_(screen), paced_(paced) {
+    screen_.events.onClose = [this] { quit_ = true; };
+  }
+  ~PlaybackWindow() override { screen_.events.onClose = nullptr; }
+
+  bool BeforePass(uint32_t scenarioNow) override {
+    if (!started_) {
+      started_ = true;
+      start_ = SDL_GetTicks() - scenarioNow;
+    }
+    screen_.events.PumpEvents();
+    while (paced_ && !QuitAsked()) {
+      const auto due = static_cast<int32_t>(start_ + scenarioNow - SDL_GetTicks());
+      if (due <= 0) break;
+      screen_.events.WaitEvents(due);
+    }
+    return !QuitAsked();
+  }
+
+ private:
+  bool QuitAsked() {
+    if (quit_) return true;
+    uint8_t keys[256] = {};
+    screen_.keyboard.ReadKeys(keys);
+    quit_ = (keys[kEscape] & 0x80) != 0;
+    return quit_;
+  }
+
+  const PlaybackScreen& screen_;
+  bool paced_;
+  bool started_ = false;
+  bool quit_ = false;
+  uint32_t start_ = 0;
+};
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+}  // namespace
+
+int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
+  const bool paced = !options.play.empty();
+  const std::string& path = paced ? options.play : options.timedemo;
+  Scenario scenario;
+  try {
+    scenario = LoadScenario(path);
+  } catch (const ScenarioError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+
+  PlaybackWindow window(screen, paced);
+  std::unique_ptr<MenuBar> bar;
+  ScenarioParts parts;
+  parts.screen = &screen.presenter;
+  parts.text = &screen.overlay;
+  parts.decoder = DecodePng;
+  parts.audio = &screen.audio;
+  parts.window = &window;
+  parts.writePng = [](const Surface16&, const std::string&) { return std::string(); };
+  parts.formReady = [&](TForm1& form) {
+    // The menu bar shows what it shows in the game (the hero's coordinates),
+    // but clicks on it are the player's and do nothing here.
+    bar = std::make_unique<MenuBar>(
+        &form.MainMenu1,
+        [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
+    screen.presenter.SetMenuBar(bar.get(), &screen.painter);
+    SDL_ShowWindow(screen.window);
+    SDL_RaiseWindow(screen.window);
+  };
+
+  std::ostringstream prints;  // the scenario's own prints go to standard output
+  ScenarioRunner runner(scenario, prints, parts);
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
+  int status = 1;
+  try {
+    status = runner.Run();
+  } catch (const ScenarioError& e) {
+    screen.presenter.SetMenuBar(nullptr, nullptr);
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  screen.presenter.SetMenuBar(nullptr, nullptr);
+  const double cpu = CpuSeconds() - cpuStart;
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::fputs(prints.str().c_str(), stdout);
+  if (status != 0) return status;
+
+  if (!paced) {
+    const int64_t frames = runner.Frames();
+    std::printf("timedemo: %lld frames in %.3f s, %.1f frames per second, %.3f ms CPU per frame\n",
+                static_cast<long long>(frames), wall, wall > 0 ? frames / wall : 0.0,
+                frames > 0 ? cpu * 1000.0 / frames : 0.0);
+  }
+  if (!options.state.empty()) {
+    std::ofstream out(options.state, std::ios::binary | std::ios::trunc);
+    out << runner.FinalState() << '\n';
+    if (!out.flush()) {
+      std::fprintf(stderr, "reveriscape: cannot write %s\n", options.state.c_str());
+      return 1;
+    }
+  }
+  if (runner.Stopped()) return 0;  // the player quit: nothing to compare
+  const std::string differs = CheckRecordedEnd(path, runner.FinalState());
+  if (!differs.empty()) {
+    std::fprintf(stderr, "%s\n", differs.c_str());
+    return 1;
+  }
+  return 0;
+}

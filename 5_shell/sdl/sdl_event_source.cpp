@@ -1,0 +1,144 @@
+#include "5_shell/sdl/sdl_event_source.h"
+
+#include "5_shell/sdl/menu_bar.h"
+#include "5_shell/sdl/sdl_presenter.h"
+
+namespace {
+// Keys by position, like the game's own arrows; Alt+Return is not the menu's.
+MenuKey MenuKeyFor(const SDL_Keysym& key) {
+  switch (key.scancode) {
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+      return MenuKey::Alt;
+    case SDL_SCANCODE_F10:
+      return MenuKey::F10;
+    case SDL_SCANCODE_LEFT:
+      return MenuKey::Left;
+    case SDL_SCANCODE_RIGHT:
+      return MenuKey::Right;
+    case SDL_SCANCODE_UP:
+      return MenuKey::Up;
+    case SDL_SCANCODE_DOWN:
+      return MenuKey::Down;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return (key.mod & KMOD_ALT) ? MenuKey::Other : MenuKey::Choose;
+    case SDL_SCANCODE_SPACE:
+      return MenuKey::Choose;
+    case SDL_SCANCODE_ESCAPE:
+      return MenuKey::Escape;
+    default:
+      return MenuKey::Other;
+  }
+}
+}  // namespace
+
+SdlEventSource::SdlEventSource(SDL_Window* window, SdlPresenter* presenter)
+    : window_(window), presenter_(presenter), wakeUpType_(SDL_RegisterEvents(1)) {}
+
+void SdlEventSource::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Dispatch(event);
+}
+
+void SdlEventSource::WaitEvents(int timeoutMs) {
+  SDL_Event event;
+  const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+  if (!got) return;
+  Dispatch(event);
+  PumpEvents();
+}
+
+void SdlEventSource::PostWakeUp() {
+  if (wakeUpType_ == static_cast<uint32_t>(-1))
+    return;  // no user events left: the loop still polls
+  SDL_Event event{};
+  event.type = wakeUpType_;
+  SDL_PushEvent(&event);
+}
+
+bool SdlEventSource::HasFocus() {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool SdlEventSource::MenuHeldInput() { return bar_ && bar_->TakeActiveSinceAsked(); }
+
+std::pair<int, int> SdlEventSource::ToCanvas(int x, int y) const {
+  if (presenter_) presenter_->ToCanvas(x, y);
+  return {x, y};
+}
+
+void SdlEventSource::MenuChanged(bool changed) {
+  if (changed && presenter_) presenter_->Redraw();
+}
+
+void SdlEventSource::Dispatch(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      if (onClose) onClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID == SDL_GetWindowID(window_)) DispatchWindowEvent(event.window);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      if (presenter_) presenter_->MarkLost(false);
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      if (presenter_) presenter_->MarkLost(true);
+      break;
+    // Mouse positions come in window pixels; the bar works in canvas pixels.
+    case SDL_MOUSEMOTION:
+      if (bar_) {
+        auto [x, y] = ToCanvas(event.motion.x, event.motion.y);
+        MenuChanged(bar_->MouseMove(x, y));
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (bar_ && event.button.button == SDL_BUTTON_LEFT) {
+        auto [x, y] = ToCanvas(event.button.x, event.button.y);
+        MenuChanged(bar_->MouseDown(x, y));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (bar_ && event.button.button == SDL_BUTTON_LEFT) {
+        auto [x, y] = ToCanvas(event.button.x, event.button.y);
+        MenuChanged(bar_->MouseUp(x, y));
+      }
+      break;
+    // The game reads its keys as a table each frame; only the menu bar
+    // listens to key events.
+    case SDL_KEYDOWN:
+      // The bar sees Alt+Enter too, so that Alt no longer counts as pressed alone.
+      if (bar_) MenuChanged(bar_->KeyDown(MenuKeyFor(event.key.keysym), event.key.repeat != 0));
+      if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
+          !event.key.repeat && onToggleFullScreen)
+        onToggleFullScreen();
+      break;
+    case SDL_KEYUP:
+      if (bar_) MenuChanged(bar_->KeyUp(MenuKeyFor(event.key.keysym)));
+      break;
+    default:
+      break;  // the wake-up only ends the wait
+  }
+}
+
+void SdlEventSource::DispatchWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      if (onClose) onClose();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+      if (presenter_) presenter_->WindowChanged();
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      if (bar_) MenuChanged(bar_->MouseLeft());
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (bar_) MenuChanged(bar_->Close());
+      break;
+    default:
+      break;
+  }
+}

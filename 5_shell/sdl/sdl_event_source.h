@@ -1,0 +1,51 @@
+#pragma once
+// The window system's queue on SDL: dispatches window, quit, mouse and key
+// events (mouse and keys drive the game's own menu bar), wakes from other
+// threads with a user event, and reports whether the window has the input
+// focus and whether the menu bar has held the keyboard.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "1_platform/platform_services.h"
+
+class MenuBar;
+class SdlPresenter;
+
+class SdlEventSource : public EventSource {
+ public:
+  // Main thread, after SDL_Init: registers the wake-up event.
+  SdlEventSource(SDL_Window* window, SdlPresenter* presenter);
+
+  // What closing the window or a quit request does (the form closes).
+  std::function<void()> onClose;
+  // What Alt+Enter does (full screen and window change places).
+  std::function<void()> onToggleFullScreen;
+  void SetMenuBar(MenuBar* bar) { bar_ = bar; }
+
+  void PumpEvents() override;
+  void WaitEvents(int timeoutMs) override;
+  void PostWakeUp() override;  // any thread
+  bool HasFocus() override;
+  bool MenuHeldInput() override;
+
+  void Dispatch(const SDL_Event& event);
+
+ private:
+  void DispatchWindowEvent(const SDL_WindowEvent& event);
+  void MenuChanged(bool changed);
+  std::pair<int, int> ToCanvas(int x, int y) const;
+
+  SDL_Window* window_;
+  SdlPresenter* presenter_;
+  MenuBar* bar_ = nullptr;
+  uint32_t wakeUpType_;
+};
+
+// The clock of the frame timer: milliseconds since SDL started, 32 bits.
+class SdlClock : public Clock {
+ public:
+  uint32_t NowMs() override { return SDL_GetTicks(); }
+};

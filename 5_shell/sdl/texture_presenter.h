@@ -1,0 +1,42 @@
+#pragma once
+// Frames through the renderer: the whole canvas is written, through the
+// colour table, into a locked 32-bit streaming texture (an upload the
+// driver need not convert), and the renderer scales it onto the window by
+// the layout. The way for real GPUs, and for screens that give no surface.
+#include <SDL.h>
+
+#include <memory>
+
+#include "5_shell/sdl/sdl_presenter.h"
+
+class TexturePresenter : public SdlPresenter {
+ public:
+  // Raises GameError when no renderer or texture can be made. With
+  // `softwareOnly` SDL's own software renderer is used.
+  TexturePresenter(SDL_Window* window, bool softwareOnly);
+  ~TexturePresenter() override;
+
+  bool RestoreIfLost() override;
+  void Redraw() override;
+  void WindowChanged() override { Redraw(); }
+  void MarkLost(bool deviceLost) override;
+
+ private:
+  struct Made {
+    SDL_Renderer* renderer = nullptr;
+    uint32_t format = SDL_PIXELFORMAT_ARGB8888;
+  };
+  TexturePresenter(SDL_Window* window, bool softwareOnly, Made made);
+  static Made MakeRenderer(SDL_Window* window, bool softwareOnly);
+  bool CreateTexture();
+  void Show(const std::vector<CanvasRect>* changed) override;
+
+  SDL_Window* window_;
+  bool softwareOnly_;
+  SDL_Renderer* renderer_;
+  uint32_t format_;
+  SDL_Texture* canvas_ = nullptr;
+  CanvasScaler oneToOne_;
+  bool lost_ = false;
+  bool deviceLost_ = false;
+};

@@ -1,0 +1,90 @@
+#include "5_shell/sdl/window_mode.h"
+
+#include "5_shell/sdl/menu_metrics.h"
+#include "5_shell/sdl/present_path.h"
+
+namespace {
+// Room for a title bar and borders, which the usable area does not leave.
+constexpr int kFrameWidth = 16, kFrameHeight = 48;
+
+SDL_Rect Desktop() {
+  SDL_Rect r{0, 0, kCanvasWidth, kCanvasHeight};
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    r.w = mode.w;
+    r.h = mode.h;
+  }
+  return r;
+}
+
+PixelSize FirstSize() {
+  SDL_Rect usable = Desktop();
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return WindowMode::FirstWindowSize(usable.w, usable.h);
+}
+}  // namespace
+
+PixelSize WindowMode::FirstWindowSize(int usableW, int usableH) {
+  return LargestWholeMultiple(kCanvasWidth, kCanvasHeight, usableW - kFrameWidth,
+                              usableH - kFrameHeight);
+}
+
+SDL_Window* WindowMode::CreateGameWindow(const char* title, bool fullScreen) {
+  if (fullScreen) {
+    // As large as the desktop from the start: with no window manager to
+    // honour the full-screen request, the window still covers the screen.
+    // The request itself waits for the first frame (FinishStart): SDL waits
+    // up to a tenth of a second for the manager to act on it.
+    const SDL_Rect d = Desktop();
+    return SDL_CreateWindow(title, 0, 0, d.w, d.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  }
+  const PixelSize s = FirstSize();
+  return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.w, s.h,
+                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+}
+
+WindowMode::WindowMode(SDL_Window* window, bool fullScreen)
+    : window_(window), fullScreen_(fullScreen) {
+  if (fullScreen_) {
+    windowSize_ = FirstSize();
+  } else {
+    SDL_GetWindowSize(window_, &windowSize_.w, &windowSize_.h);
+  }
+}
+
+void WindowMode::FinishStart() {
+  if (fullScreen_ && !started_ && WindowManagerRuns(window_))
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  started_ = true;
+}
+
+void WindowMode::Toggle() {
+  started_ = true;
+  if (fullScreen_)
+    ToWindow();
+  else
+    ToFullScreen();
+}
+
+void WindowMode::ToWindow() {
+  if (SDL_SetWindowFullscreen(window_, 0) != 0) return;
+  fullScreen_ = false;
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+  SDL_SetWindowResizable(window_, SDL_TRUE);
+  SDL_SetWindowSize(window_, windowSize_.w, windowSize_.h);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void WindowMode::ToFullScreen() {
+  SDL_GetWindowSize(window_, &windowSize_.w, &windowSize_.h);  // kept for the way back
+  fullScreen_ = true;
+  if (WindowManagerRuns(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Nobody would act on the request: cover the screen by hand, as at the start.
+  const SDL_Rect d = Desktop();
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, d.x, d.y);
+  SDL_SetWindowSize(window_, d.w, d.h);
+}

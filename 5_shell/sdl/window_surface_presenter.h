@@ -1,0 +1,40 @@
+#pragma once
+// Frames written straight into the window's own surface (on X11 a shared-
+// memory image) by our scaler, and only the changed rectangles sent to the
+// screen. No renderer, no GPU stack: on a machine without a GPU this costs
+// a fraction of what the software-rasterised renderer does.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "1_platform/canvas_scaler.h"
+#include "5_shell/sdl/sdl_presenter.h"
+
+class WindowSurfacePresenter : public SdlPresenter {
+ public:
+  // Null when the window has no 32-bit surface to write into.
+  static std::unique_ptr<WindowSurfacePresenter> Create(SDL_Window* window);
+
+  bool RestoreIfLost() override { return true; }
+  void Redraw() override;
+  void WindowChanged() override;
+
+ private:
+  WindowSurfacePresenter(SDL_Window* window, SDL_Surface* surface);
+  void Show(const std::vector<CanvasRect>* changed) override;
+  // Takes the window's surface afresh when SDL made a new one (resize,
+  // mode switch) or it was lost; true when everything must be drawn.
+  bool Prepare();
+  ScreenTarget Target() const;
+  void Send(bool whole, bool strip, const std::vector<CanvasRect>* changed);
+
+  SDL_Window* window_;
+  SDL_Surface* surface_;
+  int width_ = 0, height_ = 0;  // of the surface the layout was made for
+  bool stale_ = true;
+  std::optional<CanvasScaler> scaler_;
+  std::vector<CanvasRect> uncovering_;  // the changes plus a closed dropdown's place
+  std::vector<SDL_Rect> rects_;         // sent to the screen, kept to spare allocations
+};

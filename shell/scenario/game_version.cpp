@@ -1,7 +1,0 @@
-#include "shell/scenario/game_version.h"
-
-#ifndef REVERISCAPE_VERSION
-#define REVERISCAPE_VERSION "0"
-#endif
-
-const char* GameVersion() { return REVERISCAPE_VERSION; }

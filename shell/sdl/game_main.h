@@ -1,6 +1,0 @@
-#pragma once
-// The main block on SDL: the window, the form and the message loop.
-// Returns the process's exit status.
-#include "shell/command_line.h"
-
-int RunGame(const GameOptions& options = {});
