@@ -11,8 +11,12 @@ ApplicationStorage storage;
 
 TApplication& Application = storage.application;
 
-void TApplication::Run() {
+void TApplication::BeginRun() {
   if (events) HandOver.SetWakeUp([ev = events] { ev->PostWakeUp(); });
+}
+
+void TApplication::Run() {
+  BeginRun();
   while (!terminated_) RunOnce();
 }
 

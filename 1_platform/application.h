@@ -31,6 +31,9 @@ class TApplication {
 
   // Runs until Terminate; returns then.
   void Run();
+  // What Run does before its first pass, for a host whose own loop calls
+  // RunOnce (the browser's frames): hand-overs then wake the event source.
+  void BeginRun();
   // One pass of the loop: pump, serve, and a frame or a wait. Exposed so
   // tests can drive the loop step by step.
   void RunOnce();

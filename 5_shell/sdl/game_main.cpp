@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "1_platform/sdl/png_decoder.h"
@@ -74,16 +75,42 @@ bool OnRealScreen() {
   return asked && name == asked;
 }
 
-// The form's life from creation to destruction; a failure that escapes its
-// creation or the message loop reaches the player in a message box.
-int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
-            GameRecorder* recorder) {
+// The form's life from creation to destruction, around the message loop
+// that runs it; a failure that escapes its creation or the loop reaches the
+// player in a message box.
+class FormRun {
+ public:
+  FormRun(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages, GameRecorder* recorder)
+      : screen_(screen), window_(window), messages_(messages), recorder_(recorder) {}
+  FormRun(const FormRun&) = delete;
+  FormRun& operator=(const FormRun&) = delete;
+
+  // Creates and shows the form; false (the player told why) when it cannot be made.
+  bool Begin();
+  // One pass of the message loop; false once the game has ended.
+  bool Step();
+  // Lets go of the form; the exit status.
+  int End();
+
+ private:
+  Screen& screen_;
+  SDL_Window* window_;
+  SdlMessageBoxSink& messages_;
+  GameRecorder* recorder_;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<MenuBar> bar_;
+  int status_ = 0;
+};
+
+bool FormRun::Begin() {
+  Screen& screen = screen_;
+  GameRecorder* recorder = recorder_;
   FormServices services;
   services.clock = &screen.clock;
   services.events = &screen.events;
   services.presenter = screen.presenter.get();
   services.text = &screen.overlay;
-  services.messages = &messages;
+  services.messages = &messages_;
   services.keyboard = &screen.keyboard;
   services.joystick = &screen.joystick;
   services.audio = &screen.audio;
@@ -95,66 +122,81 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
     services.enemyTurn = recorder->EnemyTurn(RunEnemyTurn);
   }
 
-  std::unique_ptr<TForm1> form;
   try {
-    form = std::make_unique<TForm1>(services);
-    Form1 = form.get();
-    form->FormCreate();
+    form_ = std::make_unique<TForm1>(services);
+    Form1 = form_.get();
+    form_->FormCreate();
   } catch (const std::exception& e) {
-    messages.ShowError(kTitle, e.what());
-    form.reset();  // its destructor stops the threads FormCreate started
-    return 1;
+    messages_.ShowError(kTitle, e.what());
+    form_.reset();  // its destructor stops the threads FormCreate started
+    return false;
   }
 
-  MenuBar bar(&form->MainMenu1,
-              [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
-  screen.presenter->SetMenuBar(&bar, &screen.painter);
-  screen.events.SetMenuBar(&bar);
+  bar_ = std::make_unique<MenuBar>(
+      &form_->MainMenu1,
+      [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
+  screen.presenter->SetMenuBar(bar_.get(), &screen.painter);
+  screen.events.SetMenuBar(bar_.get());
   screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
   screen.events.onClose = [] {
     if (Form1) Form1->Close();
   };
-  if (recorder) recorder->Attach(*form);
+  if (recorder) recorder->Attach(*form_);
   Application.clock = &screen.clock;
   Application.events = &screen.events;
-  Application.timer = &form->DXTimer1;
-  Application.onTimer = [f = form.get(), recorder, &mode = screen.mode](int32_t lagCount) {
+  Application.timer = &form_->DXTimer1;
+  Application.onTimer = [f = form_.get(), recorder, &mode = screen.mode](int32_t lagCount) {
     f->DXTimer1Timer(lagCount);
     if (recorder) recorder->FrameRan(lagCount, f->DXTimer1);
     mode.FinishStart();
   };
   // The pick-up sounds are heard only while the game is in front.
-  Application.onActiveChange = [f = form.get(), recorder](bool active) {
+  Application.onActiveChange = [f = form_.get(), recorder](bool active) {
     f->DXSound1.SoundMixer().SetAudible(active);
     if (recorder) recorder->FocusChanged(active, f->DXTimer1);
   };
 
-  int status = 0;
   try {
     if (!Application.Terminated()) {  // not closed while a message box was open
-      form->Show();
-      SDL_ShowWindow(window);
-      SDL_RaiseWindow(window);
-      messages.SetParent(window);
-      Application.Run();
+      form_->Show();
+      SDL_ShowWindow(window_);
+      SDL_RaiseWindow(window_);
+      messages_.SetParent(window_);
+      Application.BeginRun();
     }
   } catch (const std::exception& e) {
-    messages.ShowError(kTitle, e.what());
-    status = 1;
+    messages_.ShowError(kTitle, e.what());
+    status_ = 1;
+    Application.Terminate();
   }
+  return true;
+}
 
-  if (recorder) recorder->End();
+bool FormRun::Step() {
+  if (Application.Terminated()) return false;
+  try {
+    Application.RunOnce();
+  } catch (const std::exception& e) {
+    messages_.ShowError(kTitle, e.what());
+    status_ = 1;
+    return false;
+  }
+  return !Application.Terminated();
+}
+
+int FormRun::End() {
+  if (recorder_) recorder_->End();
   // Nothing may reach the form once it starts to go.
-  screen.events.onClose = nullptr;
-  screen.events.SetMenuBar(nullptr);
-  screen.events.onToggleFullScreen = nullptr;
-  screen.presenter->SetMenuBar(nullptr, nullptr);
+  screen_.events.onClose = nullptr;
+  screen_.events.SetMenuBar(nullptr);
+  screen_.events.onToggleFullScreen = nullptr;
+  screen_.presenter->SetMenuBar(nullptr, nullptr);
   Application.onTimer = nullptr;
   Application.onActiveChange = nullptr;
   Application.timer = nullptr;
-  form.reset();
+  form_.reset();
   Application.HandOver.SetWakeUp(nullptr);  // the event source goes next
-  return status;
+  return status_;
 }
 }  // namespace
 
@@ -182,14 +224,35 @@ std::string WhyNoDisplay(bool onlyXOrConsole) {
                            : std::string(" (DISPLAY is not set)"));
 }
 
-int RunGame(const GameOptions& options) {
+// Everything a game holds from SDL's start to its end, in the order it
+// lets go of them (last first).
+struct SteppedGame::Parts {
+  std::optional<SdlSession> session;
+  SdlMessageBoxSink messages;
+  WindowPtr window;
+  std::optional<TtfLibrary> ttf;
+  std::unique_ptr<Screen> screen;
+  std::unique_ptr<GameRecorder> recorder;
+  std::unique_ptr<FormRun> form;
+  int status = 0;
+  bool ended = true;
+};
+
+SteppedGame::SteppedGame(const GameOptions& options) : parts_(std::make_unique<Parts>()) {
+  parts_->status = Start(options);
+}
+
+SteppedGame::~SteppedGame() { Finish(); }
+
+int SteppedGame::Start(const GameOptions& options) {
+  Parts& p = *parts_;
   const bool onlyXOrConsole = SkipImpossibleWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
                  WhyNoDisplay(onlyXOrConsole).c_str());
     return 1;
   }
-  SdlSession session;
+  p.session.emplace();
   if (!OnRealScreen()) {
     std::fprintf(stderr, "%s: cannot open a display: no screen to show the game on\n", kTitle);
     return 1;
@@ -199,39 +262,63 @@ int RunGame(const GameOptions& options) {
   SDL_InitSubSystem(SDL_INIT_AUDIO);
 
   Application.Title = kTitle;
-  SdlMessageBoxSink messages;
   const bool fullScreen = options.screen != GameOptions::Screen::Window;
-  WindowPtr window(WindowMode::CreateGameWindow(kTitle, fullScreen));
-  if (!window) {
-    messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
+  p.window.reset(WindowMode::CreateGameWindow(kTitle, fullScreen));
+  if (!p.window) {
+    p.messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
     return 1;
   }
-  SetGameIcon(window.get());  // without it the desktop shows its own
+  SDL_Window* window = p.window.get();
+  SetGameIcon(window);  // without it the desktop shows its own
   try {
-    TtfLibrary ttf;
-    Screen screen(window.get(), fullScreen);
-    WatchX11Display(window.get());  // the window as rendering has set it up
-    int status = 0;
+    p.ttf.emplace();
+    p.screen = std::make_unique<Screen>(window, fullScreen);
+    Screen& screen = *p.screen;
+    WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {
-      status = RunPlayback(options, {window.get(), *screen.presenter, screen.events, screen.overlay,
-                                     screen.painter, screen.keyboard, screen.audio});
-    } else if (!options.record.empty()) {
-      GameRecorder recorder;
-      const std::string failed = recorder.Begin(options.record, screen.clock);
+      return RunPlayback(options, {window, *screen.presenter, screen.events, screen.overlay,
+                                   screen.painter, screen.keyboard, screen.audio});
+    }
+    if (!options.record.empty()) {
+      p.recorder = std::make_unique<GameRecorder>();
+      const std::string failed = p.recorder->Begin(options.record, screen.clock);
       if (!failed.empty()) {
         std::fprintf(stderr, "%s: cannot record: %s\n", kTitle, failed.c_str());
         return 1;
       }
-      status = RunForm(screen, window.get(), messages, &recorder);
-    } else {
-      status = RunForm(screen, window.get(), messages, nullptr);
     }
-    Application.events = nullptr;
-    Application.clock = nullptr;
-    if (GameWindowLost()) LeaveLostWindow();
-    return status;
+    p.form = std::make_unique<FormRun>(screen, window, p.messages, p.recorder.get());
+    if (!p.form->Begin()) {
+      p.form.reset();
+      return 1;
+    }
+    p.ended = false;
+    return 0;
   } catch (const std::exception& e) {
-    messages.ShowError(kTitle, e.what());
+    p.messages.ShowError(kTitle, e.what());
     return 1;
   }
+}
+
+void SteppedGame::Step() {
+  if (!parts_->ended && !parts_->form->Step()) parts_->ended = true;
+}
+
+bool SteppedGame::Ended() const { return parts_->ended; }
+
+int SteppedGame::Finish() {
+  Parts& p = *parts_;
+  if (p.form) p.status = p.form->End();
+  p.form.reset();
+  p.ended = true;
+  Application.events = nullptr;
+  Application.clock = nullptr;
+  if (p.session && GameWindowLost()) LeaveLostWindow();
+  return p.status;
+}
+
+int RunGame(const GameOptions& options) {
+  SteppedGame game(options);
+  while (!game.Ended()) game.Step();
+  return game.Finish();
 }
