@@ -17,7 +17,7 @@ namespace {
 constexpr auto kPause = std::chrono::milliseconds(10);
 // While shutting down, how often to look for a turn that still waits.
 constexpr auto kShutdownPoll = std::chrono::milliseconds(1);
-constexpr int kLowestNice = 19;
+[[maybe_unused]] constexpr int kLowestNice = 19;  // unused where threads have no nice
 }  // namespace
 
 tAI::tAI(std::function<void()> turn) : turn_(turn ? std::move(turn) : RunEnemyTurn) {}
@@ -61,9 +61,13 @@ void tAI::ApplyIdlePriority() {
     return;
   }
   // Where the idle class is refused, the weakest share of the normal one.
+#if defined(SYS_gettid)
   const auto tid = static_cast<id_t>(syscall(SYS_gettid));
   priority_ = setpriority(PRIO_PROCESS, tid, kLowestNice) == 0 ? PriorityResult::LowestNice
                                                                : PriorityResult::Refused;
+#else
+  priority_ = PriorityResult::Refused;  // no thread of its own to the system (a web worker)
+#endif
 }
 
 bool tAI::PauseThenTerminated() {

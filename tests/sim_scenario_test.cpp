@@ -2,6 +2,7 @@
 // mistake stops the run with the file and line named.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -174,4 +175,19 @@ TEST(SimJsonLine, NumbersRoundTripAndStringsEscape) {
             "{\"i\":-7,\"whole\":168,\"tenth\":0.1,\"third\":0.3333333333333333,\"nan\":null,"
             "\"s\":\"a\\\"b\\\\c\\u000a\",\"a\":[1,null]}");
   EXPECT_EQ(std::stod(DoubleText(1.0 / 3.0)), 1.0 / 3.0);
+}
+
+// Without a floating-point to_chars (the web build), state lines must still
+// read as they do here: the same text for whole and fractional values,
+// either side of the switch between fixed and exponent forms.
+TEST(JsonLine, ShortestDoubleTextIsToCharsText) {
+  for (const double v : {0.0, -0.0, 1.0, -7.0, 168.0, 0.1, 1.0 / 3.0, -2.5e-07, 0.0001, 0.001,
+                         1e-5, 123.456, 1e15, 1e16, 1e20, 1e21, 1e22, 12345678901234567.0,
+                         100000.0, 1234567.0, 5e-324, 2.2250738585072014e-308,
+                         1.7976931348623157e308, 0.30000000000000004, 31.5, -6000.25}) {
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    ASSERT_EQ(ec, std::errc());
+    EXPECT_EQ(ShortestDoubleText(v), std::string(buf, p)) << v;
+  }
 }

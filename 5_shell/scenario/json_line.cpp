@@ -3,11 +3,50 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+std::string ShortestDoubleText(double v) {
+  if (!std::isfinite(v)) return std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf");
+  // The fewest significant digits that read back as v.
+  char sci[40];
+  int digitsWanted = 1;
+  for (; digitsWanted < 17; ++digitsWanted) {
+    std::snprintf(sci, sizeof sci, "%.*e", digitsWanted - 1, v);
+    if (std::strtod(sci, nullptr) == v) break;
+  }
+  std::snprintf(sci, sizeof sci, "%.*e", digitsWanted - 1, v);
+  // sci is [-]d[.ddd]e(+|-)XX: its digits and exponent, then the fixed form.
+  const std::string s = sci;
+  const bool negative = s[0] == '-';
+  const size_t e = s.find('e');
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (s[i] != '.') digits += s[i];
+  const int exponent = std::atoi(s.c_str() + e + 1);
+  const int n = static_cast<int>(digits.size());
+  std::string fixed;
+  if (exponent >= n - 1) {
+    fixed = digits + std::string(static_cast<size_t>(exponent - (n - 1)), '0');
+  } else if (exponent >= 0) {
+    fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+            digits.substr(static_cast<size_t>(exponent + 1));
+  } else {
+    fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
+  if (negative) fixed = "-" + fixed;
+  // As std::to_chars: the shorter of the two, fixed when they tie.
+  return fixed.size() <= s.size() ? fixed : s;
+}
 
 std::string DoubleText(double v) {
+#if defined(__cpp_lib_to_chars)
   char buf[64];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, p) : std::string("null");
+#else
+  // A C++ library without floating-point to_chars (Emscripten's): the same text.
+  return ShortestDoubleText(v);
+#endif
 }
 
 std::string QuotedJson(std::string_view s) {

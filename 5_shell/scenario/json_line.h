@@ -35,5 +35,8 @@ class JsonLine {
 
 // Shortest round-trip text of a double ("168", "0.01", "-2.5e-07").
 std::string DoubleText(double v);
+// The same text made with printf and strtod, for a C++ library without a
+// floating-point std::to_chars; DoubleText uses it there.
+std::string ShortestDoubleText(double v);
 // JSON string literal with its quotes.
 std::string QuotedJson(std::string_view s);
