@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "1_platform/application.h"
 #include "1_platform/close_request_watch.h"
 
@@ -18,6 +22,13 @@ bool QuitAlreadyRequested() {
 void SdlMessageBoxSink::ShowError(const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
+#if defined(__EMSCRIPTEN__)
+  // A page cannot stop for a modal box: the page shows the message beside
+  // the game, which goes on as it does after the player's OK.
+  EM_ASM({ if (Module.showGameMessage) Module.showGameMessage(UTF8ToString($0), UTF8ToString($1)); },
+         caption.c_str(), text.c_str());
+  return;
+#endif
   if (QuitAlreadyRequested()) {
     Application.Terminate();
     return;

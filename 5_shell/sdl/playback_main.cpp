@@ -1,5 +1,9 @@
 #include "5_shell/sdl/playback_main.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -38,7 +42,13 @@ class PlaybackWindow : public ScenarioWindow {
     while (paced_ && !QuitAsked()) {
       const auto due = static_cast<int32_t>(start_ + scenarioNow - SDL_GetTicks());
       if (due <= 0) break;
+#if defined(__EMSCRIPTEN__)
+      // The page runs on while the recording waits for its moment.
+      emscripten_sleep(static_cast<unsigned>(due));
+      screen_.events.PumpEvents();
+#else
       screen_.events.WaitEvents(due);
+#endif
     }
     return !QuitAsked();
   }

@@ -1,5 +1,10 @@
 #include "5_shell/sdl/sdl_event_source.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+#include "1_platform/frame_timer.h"
 #include "5_shell/sdl/menu_bar.h"
 #include "5_shell/sdl/sdl_presenter.h"
 
@@ -42,6 +47,15 @@ void SdlEventSource::PumpEvents() {
 }
 
 void SdlEventSource::WaitEvents(int timeoutMs) {
+#if defined(__EMSCRIPTEN__)
+  // A page never blocks: the browser's loop is the wait. The next pass
+  // comes back from it once timeoutMs has passed; while inactive, every
+  // frame's length, so hand-overs are served as they come.
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
+                                  timeoutMs < 0 ? int(FrameTimer::kMinFrameSpacingMs) : timeoutMs);
+  PumpEvents();
+  return;
+#endif
   SDL_Event event;
   const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
   if (!got) return;
@@ -58,6 +72,10 @@ void SdlEventSource::PostWakeUp() {
 }
 
 bool SdlEventSource::HasFocus() {
+#if defined(__EMSCRIPTEN__)
+  // A hidden tab is a window in the background, whatever had the focus.
+  if (EM_ASM_INT({ return document.hidden ? 1 : 0; })) return false;
+#endif
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 

@@ -1,5 +1,9 @@
 #include "5_shell/sdl/window_mode.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "5_shell/sdl/menu_metrics.h"
 #include "5_shell/sdl/present_path.h"
 
@@ -30,6 +34,12 @@ PixelSize WindowMode::FirstWindowSize(int usableW, int usableH) {
 }
 
 SDL_Window* WindowMode::CreateGameWindow(const char* title, bool fullScreen) {
+#if defined(__EMSCRIPTEN__)
+  // In a page the canvas holds the picture at its own size; the page scales
+  // it (whole pixels when twice fits) and owns full screen.
+  (void)fullScreen;
+  return SDL_CreateWindow(title, 0, 0, kCanvasWidth, kCanvasHeight, SDL_WINDOW_HIDDEN);
+#endif
   if (fullScreen) {
     // As large as the desktop from the start: with no window manager to
     // honour the full-screen request, the window still covers the screen.
@@ -53,6 +63,9 @@ WindowMode::WindowMode(SDL_Window* window, bool fullScreen)
 }
 
 void WindowMode::FinishStart() {
+#if defined(__EMSCRIPTEN__)
+  return;  // the page asks for full screen, on the player's gesture
+#endif
   if (fullScreen_ && !started_ && WindowManagerRuns(window_))
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   started_ = true;
@@ -60,6 +73,10 @@ void WindowMode::FinishStart() {
 
 void WindowMode::Toggle() {
   started_ = true;
+#if defined(__EMSCRIPTEN__)
+  EM_ASM({ if (Module.toggleFullScreen) Module.toggleFullScreen(); });
+  return;
+#endif
   if (fullScreen_)
     ToWindow();
   else
