@@ -260,8 +260,10 @@ timed() {  # timed LABEL PKG FUNCTION
 build_sdl2() {
   case "$target" in
     # Emscripten's video, audio and joystick back ends are on by default
-    # there; the game's threads need SDL's pthreads.
-    web) cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_PTHREADS=ON \
+    # there; the game's threads need SDL's pthreads, and with threads SDL's
+    # atomics (off by default on Emscripten, where SDL would fall back to
+    # one global mutex for every spinlock).
+    web) cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_PTHREADS=ON -DSDL_ATOMIC=ON \
       -DSDL_TEST=OFF -DSDL_TESTS=OFF ;;
     windows) cmake_lib libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF ;;
   esac
@@ -271,11 +273,13 @@ build_sdl2() {
 # configure script refuses mingw; the library is a dozen C files.
 build_zlib() {
   local src; src=$(unpack zlib)
-  local o=() f
+  local o=() f defs=()
+  # gzlib.c declares lseek only through unistd.h, which Windows lacks.
+  [ "$target" = web ] && defs=(-DHAVE_UNISTD_H)
   mkdir -p "$work/build/zlib"
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast \
     inflate inftrees trees uncompr zutil; do
-    run "$cc" $cflags -c "$src/$f.c" -o "$work/build/zlib/$f.o"
+    run "$cc" $cflags "${defs[@]}" -c "$src/$f.c" -o "$work/build/zlib/$f.o"
     o+=("$work/build/zlib/$f.o")
   done
   run "$ar" rcs "$stage/lib/libz.a" "${o[@]}"
@@ -342,12 +346,13 @@ build_sdl2_ttf() {
 }
 
 t_all=$SECONDS
-timed SDL2 libsdl2 build_sdl2
+# The libraries SDL does not need first, so that a failure shows early.
 timed zlib zlib build_zlib
 timed libpng libpng1.6 build_libpng
-timed SDL2_image libsdl2-image build_sdl2_image
 timed freetype freetype build_freetype
 timed harfbuzz harfbuzz build_harfbuzz
+timed SDL2 libsdl2 build_sdl2
+timed SDL2_image libsdl2-image build_sdl2_image
 timed SDL2_ttf libsdl2-ttf build_sdl2_ttf
 
 # --- 4. Make the sysroot movable and put it in place ----------------------
