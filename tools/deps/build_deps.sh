@@ -9,7 +9,7 @@ set -euo pipefail
 
 # Bump when the way the libraries are configured or built changes: the
 # sysroot's key holds it, so an old cache is never taken for a new recipe.
-recipe=2
+recipe=3
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -319,10 +319,13 @@ build_sdl2_image() {
 }
 
 build_freetype() {
-  # As Debian's build, without harfbuzz and bzip2; PNG (colour emoji),
-  # zlib and brotli (compressed and web fonts) serve no font of ours.
-  cmake_lib freetype -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # As Debian's build: our zlib (FT_DISABLE_ZLIB would compile FreeType's
+  # own copy of it in, whose symbols clash with zlib's in a static link),
+  # without harfbuzz and bzip2; PNG (colour emoji) and brotli (web fonts)
+  # serve no font of ours.
+  cmake_lib freetype -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    "-DZLIB_INCLUDE_DIR=$stage/include" "-DZLIB_LIBRARY=$stage/lib/libz.a"
 }
 
 build_harfbuzz() {
@@ -356,6 +359,7 @@ timed SDL2_image libsdl2-image build_sdl2_image
 timed SDL2_ttf libsdl2-ttf build_sdl2_ttf
 
 # --- 4. Make the sysroot movable and put it in place ----------------------
+[ "$target" = web ] && run bash "$here/static_pc.sh" "$stage"
 bash "$here/fix_sysroot.sh" "$target" "$stage" >>"$log" 2>&1 || fail "fixing up the sysroot"
 {
   echo "target=$target"
