@@ -11,9 +11,10 @@ foreach(png IN LISTS PICTURE_FILES)
   string(APPEND rows "    {\"${stem}\", ${sym}, 0},\n")
 endforeach()
 
+# A file of the machine that builds, also when it builds for another target.
 find_file(REVERISCAPE_FONT DejaVuSans.ttf
   PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/TTF /usr/share/fonts/dejavu
-  NO_DEFAULT_PATH)
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT REVERISCAPE_FONT)
   message(FATAL_ERROR "DejaVuSans.ttf not found: install Debian's fonts-dejavu-core")
 endif()
