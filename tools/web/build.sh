@@ -19,10 +19,16 @@ cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$host" -j"$jobs" --target reveriscape_embed_tool reveriscape_synth \
   reveriscape_soundtool reveriscape_icongen
 
+# A new sysroot (other versions, another recipe): pkg-config's answers that
+# CMake keeps are for the old one.
+if [ "$(cat "$out/.sysroot" 2>/dev/null)" != "$prefix" ]; then
+  rm -f "$out/CMakeCache.txt"
+fi
 # Only the sysroot's libraries, never the system's.
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH= EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
   emcmake cmake -S . -B "$out" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release "-DCMAKE_FIND_ROOT_PATH=$prefix" \
   "-DREVERISCAPE_HOST_TOOLS=$PWD/$host/reveriscape_host_tools.cmake" >/dev/null
+echo "$prefix" >"$out/.sysroot"
 cmake --build "$out" -j"$jobs"
 echo "built: $out/index.html"
