@@ -5,6 +5,8 @@
 #   tools/test.sh --sanitize    also the AddressSanitizer + UBSan build and
 #                               the ThreadSanitizer build, and a short fuzzing
 #                               of the file readers
+# Both also build the web page and test it (tools/web/test.sh): the golden
+# runs under Node and the page in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh --tests
@@ -49,6 +51,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   run_suite build-tsan "-E ^(SimGolden|PlayTest)\." \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVERISCAPE_SANITIZE=thread
 fi
+
+# The web build: the golden runs under Node and the page in headless
+# chromium (the SDL libraries for it are built once and cached).
+bash tools/web/test.sh build-web
 
 # Fuzzing: the readers of "sound.dxg" and of scenarios, half a minute from
 # their seeds (and every input kept from earlier faults), with the

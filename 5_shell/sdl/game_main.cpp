@@ -204,6 +204,9 @@ int FormRun::End() {
 // Wayland library print a line of its own before ours; the screens that can
 // still exist then are an X server and the console's own display.
 bool SkipImpossibleWayland() {
+#if defined(__EMSCRIPTEN__)
+  return false;  // a page has one display: the canvas
+#endif
   if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY") ||
       SDL_getenv("XDG_RUNTIME_DIR"))
     return false;

@@ -154,6 +154,9 @@
         if (stderrTail.length > 8) stderrTail.shift();
       },
       preRun: [() => {
+        // SDL's waits must block where they are (the game's threads wait
+        // in them); only a replay's pacing goes back to the browser.
+        window.Module.ENV.SDL_EMSCRIPTEN_ASYNCIFY = '0';
         // ?present=surface or =renderer: the way frames reach the canvas, to compare them.
         if (params.get('present')) window.Module.ENV.REVERISCAPE_PRESENT = params.get('present');
         const FS = window.Module.FS;
