@@ -83,6 +83,9 @@ PresentPath ChoosePresentPath(SDL_Window* window) {
     return Is(driver, "software") ? PresentPath::SoftwareRenderer : PresentPath::Renderer;
   if (Is(driver, "software")) return PresentPath::WindowSurface;
   if (driver && *driver) return PresentPath::Renderer;  // a renderer asked for by name
+  // In a page the window's surface is a 2-D canvas of its own: without a
+  // GPU far cheaper than the WebGL renderer (bench/web_present.sh).
+  if (Is(SDL_GetCurrentVideoDriver(), "emscripten")) return PresentPath::WindowSurface;
   // Only X11 gives a window a surface of its own; elsewhere SDL would
   // build it on a renderer anyway.
   if (!Is(SDL_GetCurrentVideoDriver(), "x11")) return PresentPath::Renderer;

@@ -34,8 +34,8 @@ void ReportEnd(int status) {
 }
 
 void Pass() {
-  // Straight back after a frame; a pass that finds the next frame not yet
-  // due sets its own wait (the event source's WaitEvents).
+  // A pass that finds the next frame not yet due sets its own wait (the
+  // event source's WaitEvents); otherwise the browser comes straight back.
   emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   g_game->Step();
   const FrameTimer* timer = Application.timer;
