@@ -8,9 +8,10 @@ cd "$(dirname "$0")/../.."
 out=${1:-build-web}
 host=${REVERISCAPE_WEB_HOST_BUILD:-build-web-host}
 
+# Commands, not packages: a node from elsewhere brings its own npm.
 missing=()
-for p in chromium nodejs npm python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for c in chromium:chromium node:nodejs npm:npm python3:python3; do
+  command -v "${c%%:*}" >/dev/null || missing+=("${c#*:}")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
@@ -27,7 +28,8 @@ echo "web: golden runs under Node"
 failed=0
 for scn in tests/golden/*.scn; do
   want=${scn%.scn}.jsonl
-  if node "$out/reveriscape-sim.js" "$scn" | cmp -s - "$want"; then
+  # From the build folder, where sound.dxg is, as the native golden tests run.
+  if (cd "$out" && node reveriscape-sim.js "$OLDPWD/$scn") | cmp -s - "$want"; then
     echo "ok    $(basename "$scn")"
   else
     echo "FAIL  $(basename "$scn"): the WebAssembly driver's lines differ from $want"
