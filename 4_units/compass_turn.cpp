@@ -21,9 +21,9 @@ namespace {
 
 // Enemy to the right: r >= bound gives frame 0, 1, 2; below the last, 3.
 constexpr double kRightBounds[3] = {
-    0x1.cc030a28f19f7p-1,   // 0.89846069097330783: 0 at or above, 1 below
-    0x1.a53c4cc1c7ce3p-3,   // 0.20568141905184864: 1 at or above, 2 below
-    -0x1.4a9851bf5597p-1,   // -0.64569335423111163: 2 at or above, 3 below
+    0x1.cc030a28f19f7p-1,  // 0.89846069097330783: 0 at or above, 1 below
+    0x1.a53c4cc1c7ce3p-3,  // 0.20568141905184864: 1 at or above, 2 below
+    -0x1.4a9851bf5597p-1,  // -0.64569335423111163: 2 at or above, 3 below
 };
 // Enemy to the left, straight above or below: frame 7, 6, 5; below the last, 4.
 constexpr double kLeftBounds[3] = {

@@ -116,9 +116,10 @@ struct Tally {
     std::printf("\n  library hypot apart from the correctly rounded one: %lld\n",
                 static_cast<long long>(hypotApart));
     for (int side = 0; side < 2; ++side)
-      std::printf("  nearest r to a bound, enemy to the %s: %lld doubles apart, at (%.17g, %.17g)\n",
-                  side == 0 ? "right" : "left", static_cast<long long>(nearestUlps[side]),
-                  nearestDx[side], nearestDy[side]);
+      std::printf(
+          "  nearest r to a bound, enemy to the %s: %lld doubles apart, at (%.17g, %.17g)\n",
+          side == 0 ? "right" : "left", static_cast<long long>(nearestUlps[side]), nearestDx[side],
+          nearestDy[side]);
   }
 };
 
