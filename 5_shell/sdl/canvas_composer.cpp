@@ -54,7 +54,7 @@ void CanvasComposer::SetMenuBar(const MenuBar* bar, MenuBarPainter* painter) {
   if (painter_ && painter_ != painter) painter_->ForgetTextures();
   bar_ = bar;
   painter_ = painter;
-  look_ = "\x01";  // never a real look: the next refresh paints
+  look_.assign(1, '\x01');  // never a real look: the next refresh paints
 }
 
 const std::vector<CanvasRect>& CanvasComposer::TakePicture(const Surface16& picture) {

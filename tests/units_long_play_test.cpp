@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
+#include "tests/support/fakes.h"
 #include "tests/units_game_fixture.h"
 #include "4_units/enemy_turn.h"
 #include "4_units/start_round.h"
@@ -16,22 +16,6 @@
 namespace {
 
 constexpr int VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_F12 = 123;
-
-class BotKeys : public KeyboardSource {
- public:
-  std::set<int> held;
-  void ReadKeys(uint8_t (&table)[256]) override {
-    for (int vk : held) table[vk] = 0x80;
-  }
-};
-
-class AlwaysFocused : public EventSource {
- public:
-  void PumpEvents() override {}
-  void WaitEvents(int) override {}
-  void PostWakeUp() override {}
-  bool HasFocus() override { return true; }
-};
 
 // A small generator of its own, so the bot never disturbs the game's draws.
 class BotDice {
@@ -109,8 +93,8 @@ class PlayTest : public GameFixture {
     ASSERT_LE(ObstacleCount, kObstacleCapacity);
   }
 
-  BotKeys keys_;
-  AlwaysFocused focus_;
+  HeldKeys keys_;
+  FocusedEvents focus_;
 };
 
 TEST_F(PlayTest, LongGamesKeepTheEngineAndTheRoundsConsistent) {
