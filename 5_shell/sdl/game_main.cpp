@@ -8,6 +8,7 @@
 #include <string>
 
 #include "1_platform/sdl/png_decoder.h"
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
 #include "5_shell/main_form.h"
@@ -35,11 +36,6 @@ constexpr char kTitle[] = "reveriscape";
 struct SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
-
-struct WindowDestroyer {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, WindowDestroyer>;
 
 // The parts of the window that the form draws through and reads from.
 struct Screen {
@@ -201,7 +197,7 @@ int RunGame(const GameOptions& options) {
   Application.Title = kTitle;
   SdlMessageBoxSink messages;
   const bool fullScreen = options.screen != GameOptions::Screen::Window;
-  WindowPtr window(WindowMode::CreateGameWindow(kTitle, fullScreen));
+  SdlWindowPtr window(WindowMode::CreateGameWindow(kTitle, fullScreen));
   if (!window) {
     messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
     return 1;
