@@ -24,7 +24,7 @@
 #include "5_shell/sdl/sdl_presenter.h"
 #include "5_shell/sdl/ttf_text_writer.h"
 #include "5_shell/sdl/window_icon.h"
-#include "1_platform/sdl/x11_display_watch.h"
+#include "1_platform/sdl/x11_window.h"
 #include "5_shell/sdl/window_mode.h"
 #include "3_sound/sdl/sdl_audio_device.h"
 #include "4_units/enemy_turn.h"
