@@ -8,9 +8,9 @@
 #include <string>
 
 #include "1_platform/sdl/png_decoder.h"
-#include "1_platform/sdl/sdl_ptrs.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/main_form.h"
 #include "1_platform/application.h"
 #include "5_shell/scenario/game_recorder.h"
