@@ -7,9 +7,7 @@
 
 #include "tests/support/fakes.h"
 #include "tests/units_game_fixture.h"
-#include "4_units/start_round.h"
 #include "4_units/unit.h"
-#include "2_world/build_world.h"
 
 namespace {
 
@@ -47,13 +45,9 @@ class FrameHandlerTest : public ::testing::Test {
     services.keyboard = &keys;
     services.events = &focus;
     services.presenter = &screen;
-    form_ = std::make_unique<TForm1>(services);
+    form_ = std::make_unique<TForm1>(DrivenGameServices(services));
     Form1 = form_.get();
-    // FormCreate's order, without the sound file and the pacing thread.
-    EnemyStepPhase = HeroStepPhase = false;
-    MoveBackground = true;
-    StartRound();
-    BuildWorld();
+    form_->FormCreate();
   }
   void TearDown() override {
     form_.reset();

@@ -182,14 +182,12 @@ TEST_F(AIThreadTest, ClosingTheFormWithATurnInFlightNeverHangsOrRunsLate) {
   form_.reset();
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
-    auto form = std::make_unique<TForm1>(FormServices{});
-    Form1 = form.get();
     ResetGameState();
-    Hero = new TUnitHero(&form->DXSpriteEngine1);
-    Enemy = new TUnitEnemy(&form->DXSpriteEngine1);
-    Place(Hero, 168, 331);
-    Place(Enemy, 660, 30);
-    StartAIThread();
+    FormServices services;
+    services.loadSounds = false;
+    auto form = std::make_unique<TForm1>(services);
+    Form1 = form.get();
+    form->FormCreate();  // the game as it starts, its AI thread with it
     switch (round % 4) {
       case 0:  // the thread may not have asked for anything yet
         break;

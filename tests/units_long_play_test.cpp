@@ -9,9 +9,7 @@
 #include "tests/support/fakes.h"
 #include "tests/units_game_fixture.h"
 #include "4_units/enemy_turn.h"
-#include "4_units/start_round.h"
 #include "4_units/unit.h"
-#include "2_world/build_world.h"
 
 namespace {
 
@@ -38,12 +36,9 @@ class PlayTest : public GameFixture {
     Form1->DXInput1.focus = &focus_;
     uint32_t reseed = 12345;
     SetReseedSource([reseed]() mutable { return reseed += 7919; });
-    // FormCreate's order; the enemy's turns are run by hand between frames
-    // instead of by the pacing thread, so the game is deterministic.
-    EnemyStepPhase = HeroStepPhase = false;
-    MoveBackground = true;
-    StartRound();
-    BuildWorld();
+    // The enemy's turns are run by hand between frames instead of by the
+    // pacing thread, so the game is deterministic.
+    CreateGame();
     Form1->Show();
   }
   void TearDown() override {
