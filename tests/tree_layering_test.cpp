@@ -32,19 +32,6 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"6_hosts", {"1_platform", "assets", "2_world", "3_sound", "4_units", "5_shell"}},
 };
 
-// Upward includes still being taken out (file, included header). Each one
-// must still be in the tree, so the list cannot outlive them; remove an
-// entry as its include goes, and never add one.
-const std::set<std::pair<std::string, std::string>> kStillToGo = {
-    {"2_world/build_world.cpp", "5_shell/main_form.h"},
-    {"2_world/obstacles.cpp", "5_shell/main_form.h"},
-    {"3_sound/sound_thread.cpp", "5_shell/main_form.h"},
-    {"3_sound/sound_thread.cpp", "2_world/game_state.h"},
-    {"3_sound/sound_thread.cpp", "2_world/random.h"},
-    {"4_units/hero_step.cpp", "5_shell/main_form.h"},
-    {"4_units/start_round.cpp", "5_shell/main_form.h"},
-};
-
 // Where SDL's or X11's headers may be included besides sdl/ folders.
 const std::vector<std::string> kWindowSystemAllowedUnder = {"bench/", "tests/window/"};
 
@@ -114,24 +101,15 @@ std::string Names(const std::set<std::string>& layers) {
 TEST(TreeLayering, IncludesPointOnlyDown) {
   const std::vector<Include> includes = ReadIncludes();
   ASSERT_FALSE(includes.empty()) << "no sources under " << REVERISCAPE_SOURCE_DIR;
-  std::set<std::pair<std::string, std::string>> stillSeen;
   for (const Include& inc : includes) {
     const auto from = kMayInclude.find(TopFolder(inc.file));
     if (!inc.quoted || from == kMayInclude.end()) continue;
     const std::string to = TopFolder(inc.target);
     if (to == from->first || from->second.count(to)) continue;
-    if (kStillToGo.count({inc.file, inc.target})) {
-      stillSeen.insert({inc.file, inc.target});
-      continue;
-    }
     ADD_FAILURE() << inc.file << ":" << inc.line << ": includes \"" << inc.target << "\": "
                   << from->first << " -> " << to << " points up (" << from->first
                   << " may include " << Names(from->second) << ")";
   }
-  for (const auto& [file, target] : kStillToGo)
-    EXPECT_TRUE(stillSeen.count({file, target}))
-        << file << " no longer includes \"" << target
-        << "\": take it off the still-to-go list";
 }
 
 TEST(TreeLayering, WindowSystemHeadersOnlyInSdlFolders) {
