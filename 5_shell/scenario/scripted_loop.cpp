@@ -3,10 +3,16 @@
 void ScriptedLoop::BeginPass(uint32_t lagMs) {
   moment_ = now + lagMs;
   passPending_ = true;
+  windowPumped_ = false;
 }
 
 void ScriptedLoop::PumpEvents() {
-  if (window_ && !stopped_ && !window_->Pump()) stopped_ = true;
+  // The window's own events once a pass keep it alive; more would only
+  // slow a timedemo down.
+  if (window_ && !windowPumped_ && !stopped_) {
+    windowPumped_ = true;
+    if (!window_->Pump()) stopped_ = true;
+  }
   while (!choices_.empty()) {
     const std::function<void()> choice = std::move(choices_.front());
     choices_.pop_front();

@@ -18,7 +18,8 @@
 class ScenarioWindow {
  public:
   virtual ~ScenarioWindow() = default;
-  // Whenever the loop takes its events; false: the player ended the run.
+  // When the loop takes its events, once a pass; false: the player ended
+  // the run.
   virtual bool Pump() = 0;
   // While the loop waits for the scenario's clock to reach moment; false:
   // the player ended the run.
@@ -61,4 +62,5 @@ class ScriptedLoop : public Clock, public EventSource, public FramePace {
   uint32_t moment_ = 0;
   bool passPending_ = false;
   bool stopped_ = false;
+  bool windowPumped_ = false;
 };
