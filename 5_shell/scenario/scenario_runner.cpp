@@ -44,7 +44,8 @@ class RunSetup {
 class LoopBinding {
  public:
   LoopBinding(ScriptedLoop& loop, FrameTimer& timer, std::function<void(int32_t)> onTimer,
-              std::function<void(bool)> onActiveChange) {
+              std::function<void(bool)> onActiveChange)
+      : timer_(timer) {
     timer.SetPace(&loop);
     Application.ResetLoop();
     Application.clock = &loop;
@@ -60,9 +61,13 @@ class LoopBinding {
     Application.events = nullptr;
     Application.clock = nullptr;
     Application.ResetLoop();
+    timer_.SetPace(nullptr);
   }
   LoopBinding(const LoopBinding&) = delete;
   LoopBinding& operator=(const LoopBinding&) = delete;
+
+ private:
+  FrameTimer& timer_;
 };
 
 TMenuItem* MenuItemNamed(TForm1& form, const std::string& word) {
