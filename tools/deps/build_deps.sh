@@ -227,6 +227,8 @@ case "$target" in
       "-DCMAKE_FIND_ROOT_PATH=$stage" "-DCMAKE_PREFIX_PATH=$stage"
       -DBUILD_SHARED_LIBS=OFF)
     cc=emcc ar=emar
+    # emcmake leaves pkg-config pointing at the build machine's libraries.
+    export PKG_CONFIG_LIBDIR="$stage/lib/pkgconfig" PKG_CONFIG_PATH=
     ;;
   windows)
     cflags="-O2 -ffp-contract=off"
@@ -341,8 +343,11 @@ build_sdl2_ttf() {
   if [ "$target" = windows ]; then
     # harfbuzz is C++: its runtime goes inside SDL2_ttf.dll, as in the exe
     # (see the toolchain file), so the DLL needs no other DLL of mingw's.
+    # CMake's FindFreetype knows nothing of FreeType's zlib: it goes last,
+    # before the Windows libraries CMake links by default.
     shared=ON
-    extra=("-DCMAKE_SHARED_LINKER_FLAGS=-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+    extra=("-DCMAKE_SHARED_LINKER_FLAGS=-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic"
+      "-DCMAKE_C_STANDARD_LIBRARIES=$stage/lib/libz.a -lkernel32 -luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid -lcomdlg32 -ladvapi32")
   fi
   cmake_lib libsdl2-ttf -DBUILD_SHARED_LIBS=$shared -DSDL2TTF_SAMPLES=OFF \
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON "${extra[@]}"
