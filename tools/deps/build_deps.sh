@@ -23,6 +23,8 @@ cache=${REVERISCAPE_CACHE:-$HOME/.cache/reveriscape}
 mkdir -p "$cache/logs" "$cache/$target"
 log="$cache/logs/$target-$(date +%Y%m%d-%H%M%S)-$$.log"
 : >"$log"
+# The last 20 logs of each target are enough to look back on.
+ls -t "$cache/logs/$target"-*.log 2>/dev/null | tail -n +21 | xargs -r rm -f
 jobs=$(nproc 2>/dev/null || echo 2)
 
 say() { printf '%s\n' "$*" >&2; }
@@ -54,7 +56,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   run "${sudo_cmd[@]}" apt-get update -qq
-  run env DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  run "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 case "$target" in
@@ -133,18 +135,19 @@ if [ $refresh -eq 1 ] || [ -z "$(find "$aptdir/lists" -maxdepth 1 -name '*Source
 fi
 
 # Picks the newest version of a source package whose files can actually be
-# fetched (a mirror may list a security update it does not carry), downloads
-# it once into $aptdir/src and prints the version.
+# fetched (a mirror may list a security update it does not carry: here the
+# security archive's), downloads it once into $aptdir/src and records it in
+# version[] and dsc[]. A version that failed is not tried again until the
+# next index update.
 declare -A version dsc
 fetch_source() {
-  local pkg=$1 v best_list dir
-  best_list=$(apt-cache "${apt_opts[@]}" showsrc --only-source "$pkg" 2>>"$log" |
-    sed -n 's/^Version: //p' | sort -u |
-    while read -r v; do echo "$v"; done)
-  [ -n "$best_list" ] || fail "no source package $pkg in $list_file"
+  local pkg=$1 v listed dir
+  listed=$(apt-cache "${apt_opts[@]}" showsrc --only-source "$pkg" 2>>"$log" |
+    sed -n 's/^Version: //p' | sort -u)
+  [ -n "$listed" ] || fail "no source package $pkg in $list_file"
   # Newest first, by Debian's own ordering.
-  local sorted=() x placed i
-  for v in $best_list; do
+  local sorted=() placed i
+  for v in $listed; do
     placed=0
     for i in "${!sorted[@]}"; do
       if dpkg --compare-versions "$v" gt "${sorted[$i]}"; then
@@ -205,6 +208,7 @@ if ! flock -n 9; then
 fi
 if [ -f "$dest/.complete" ]; then
   say "cached: $dest"
+  rm -f "$log"
   echo "$dest"
   exit 0
 fi
