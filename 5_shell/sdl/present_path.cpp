@@ -14,6 +14,7 @@ namespace {
 bool Is(const char* value, const char* name) { return value && std::strcmp(value, name) == 0; }
 }  // namespace
 
+#if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 // The few Xlib calls we need, from the library SDL has loaded already
 // rather than linked against.
@@ -68,6 +69,11 @@ bool WindowManagerRuns(SDL_Window* window) {
   if (data) release(data);
   return found;
 }
+#else
+// Without X11 there is no X server to ask: what SDL's own drivers do.
+bool XServerOffersDirectRendering(SDL_Window*) { return true; }
+bool WindowManagerRuns(SDL_Window*) { return true; }
+#endif
 
 PresentPath ChoosePresentPath(SDL_Window* window) {
   const char* forced = SDL_getenv("REVERISCAPE_PRESENT");
