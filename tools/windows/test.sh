@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# The Windows build checked under Wine, in one private prefix and one
+# private X server made for the run:
+#   - the headless driver runs every golden scenario and writes the very
+#     bytes the Linux driver wrote (the same game, bit for bit, on another
+#     OS and C runtime); bad flags and a missing or damaged "sound.dxg" give
+#     the Linux messages;
+#   - the zip, unpacked into an empty folder on the prefix that has no DLL of
+#     ours anywhere, starts (a DLL missing from it would stop it here);
+#   - the real window from the unpacked zip: the first picture is the native
+#     driver's, held keys walk the hero, F10 opens the menu, Return on "exit"
+#     ends with status 0, and the recording it made replays on Linux;
+#   - a recording made by the Linux game replays in the Windows game and
+#     driver to the final state line the Linux game wrote;
+#   - the X server going away ends the game rather than leaving it hanging.
+#   bash tools/windows/test.sh [WINDOWS_BUILD] [NATIVE_BUILD]
+# The builds default to build-windows/ (tools/windows.sh) and build-test/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+win=$(cd "${1:-$root/build-windows}" && pwd)
+native=$(cd "${2:-$root/build-test}" && pwd)
+for tool in Xvfb openbox xdotool xprop xdpyinfo import compare convert unzip; do
+  command -v "$tool" >/dev/null || { echo "windows test: $tool is needed" >&2; exit 1; }
+done
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
+zip="$win/reveriscape-$version-win64.zip"
+for f in "$win/reveriscape-sim.exe" "$zip" "$native/reveriscape" "$native/reveriscape-sim"; do
+  [ -f "$f" ] || { echo "windows test: $f is missing: build it first" >&2; exit 1; }
+done
+
+source "$root/tools/windows/wine_env.sh"
+work=$(mktemp -d)
+game_pid=""
+finish() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  wine_stop
+  rm -rf "$work"
+}
+trap finish EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+# Wine's console ends lines with "\r\n".
+unix_lines() { tr -d '\r'; }
+
+t0=$SECONDS
+wine_start "$work"
+echo "Wine prefix and X server ready in $((SECONDS - t0)) s (display $DISPLAY)"
+
+# --- The headless driver: the golden runs, byte for byte. -----------------
+mkdir "$work/sim"
+for scn in "$root"/tests/golden/*.scn; do
+  name=$(basename "$scn" .scn)
+  if ! (cd "$work/sim" && "$WINE" "$win/reveriscape-sim.exe" "$scn" -o out.jsonl \
+          >/dev/null 2>"$work/sim/err"); then
+    fail "golden $name: the driver failed: $(unix_lines <"$work/sim/err")"
+  elif ! cmp -s "$work/sim/out.jsonl" "${scn%.scn}.jsonl"; then
+    fail "golden $name: differs from the Linux lines"
+    diff <(cut -c1-200 "${scn%.scn}.jsonl") <(cut -c1-200 "$work/sim/out.jsonl") | head -6 >&2
+  else
+    pass "golden $name: $(wc -l <"$work/sim/out.jsonl") lines as on Linux"
+  fi
+done
+
+# --- The same words as on Linux for bad input. ----------------------------
+# messages_alike LABEL DIR ARGS...: the two drivers' standard error and
+# status, run in DIR, with the folder's name (Z:\... there, /... here) aside.
+messages_alike() {
+  local label=$1 dir=$2; shift 2
+  local linux windows ls=0 ws=0
+  linux=$(cd "$dir" && "$native/reveriscape-sim" "$@" 2>&1 >/dev/null) || ls=$?
+  windows=$(cd "$dir" && "$WINE" "$win/reveriscape-sim.exe" "$@" 2>&1 >/dev/null | unix_lines) ||
+    ws=$?
+  local here="$dir" there
+  there="Z:$(printf '%s' "$dir" | tr / '\\')"
+  linux=${linux//"$here"/DIR} windows=${windows//"$there"/DIR}
+  if [ "$linux" != "$windows" ] || [ "$ls" != "$ws" ]; then
+    fail "$label: Linux says ($ls) '$linux', Windows says ($ws) '$windows'"
+  else
+    pass "$label: '${linux:0:90}' (status $ls) on both"
+  fi
+}
+printf 'frames 2\nprint\n' >"$work/sim/two.scn"
+messages_alike "no sound.dxg" "$work/sim" two.scn
+head -c 100 /dev/urandom >"$work/sim/sound.dxg"
+messages_alike "damaged sound.dxg" "$work/sim" two.scn
+rm "$work/sim/sound.dxg"
+messages_alike "bad flag" "$work/sim" --bogus
+# The game's own command line, before any window.
+linux=$("$native/reveriscape" --window --fullscreen 2>&1) && ls=0 || ls=$?
+windows=$("$WINE" "$win/reveriscape.exe" --window --fullscreen 2>&1 | unix_lines) && ws=0 || ws=$?
+[ "$linux" = "$windows" ] && [ "$ls" = "$ws" ] && pass "game's bad flags: '$linux'" ||
+  fail "game's bad flags: Linux ($ls) '$linux', Windows ($ws) '$windows'"
+
+# --- The zip on a prefix with no DLL of ours. -----------------------------
+mkdir "$work/player"
+(cd "$work/player" && unzip -q "$zip")
+folder="$work/player/reveriscape-$version-win64"
+[ -f "$folder/reveriscape.exe" ] || fail "the zip has no reveriscape-$version-win64/reveriscape.exe"
+if ! find "$WINEPREFIX/drive_c" -iname 'SDL2*.dll' | grep -q . &&
+   out=$(cd "$folder" && "$WINE" reveriscape.exe --version 2>&1 | unix_lines) &&
+   [ "$out" = "$("$native/reveriscape" --version)" ]; then
+  pass "the unpacked zip starts on a clean prefix: $out"
+else
+  fail "the unpacked zip does not start on a clean prefix: ${out:-}"
+fi
+
+# --- The real window, started from the unpacked zip. ----------------------
+# The first frame as the native driver draws it.
+printf 'frames 1\npng first.png\n' >"$work/sim/first.scn"
+(cd "$work/sim" && "$native/reveriscape-sim" first.scn -o /dev/null 2>/dev/null)
+
+# start_game DIR ARGS...: the Windows game; its window id in $window.
+window=""
+start_game() {
+  local dir=$1; shift
+  window=""
+  cd "$dir"
+  "$WINE" reveriscape.exe "$@" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  cd - >/dev/null
+  local i
+  for i in $(seq 150); do
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^reveriscape$' 2>/dev/null |
+             head -1) || true
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# shot FILE: the window's client area, 8 bits a channel.
+shot() { import -window "$window" -depth 8 "$1" 2>/dev/null; }
+# pixel FILE X Y: "R,G,B" of one pixel.
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'; }
+# game_status: waits up to 10 s for the game to end; its exit status.
+game_status() {
+  local i
+  for i in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  echo "$status"
+}
+hero_x() { grep -o '"Hero":{[^}]*' "$1" | grep -o '"X":-*[0-9]*' | cut -d: -f2; }
+
+if start_game "$folder" --window --record "$work/windows.rec"; then
+  # The first frames: the overlay's white "FPS" below the menu strip.
+  for i in $(seq 100); do
+    shot "$work/shot.png" && [ "$(pixel "$work/shot.png" 2 26)" != "" ] &&
+      convert "$work/shot.png" -crop 40x14+0+22 -fuzz 10% -fill black +opaque white \
+        -format '%[fx:mean>0.05]' info: | grep -q 1 && break
+    sleep 0.1
+  done
+  size=$(identify -format '%wx%h' "$work/shot.png")
+  # The picture below the strip against the driver's, 565 colours widened
+  # either way (a step of one level), the overlay's lines aside (frames per
+  # second, sprite counts). The enemy walks from its first place and the
+  # compass follows it: a few hundred pixels in the first second or two.
+  convert "$work/shot.png" -crop 641x481+0+20 +repage -alpha off -fill black \
+    -draw 'rectangle 0,0 185,95' "$work/picture.png"
+  convert "$work/sim/first.png" -alpha off -fill black -draw 'rectangle 0,0 185,95' \
+    "$work/expected.png"
+  differ=$(compare -metric AE -fuzz 1% "$work/picture.png" "$work/expected.png" null: 2>&1) || true
+  if [ "$size" = "641x501" ] && [ "${differ%.*}" -le 1500 ] 2>/dev/null; then
+    pass "the window ($size) shows the driver's first picture ($differ pixels differ: the enemy)"
+  else
+    fail "the window ($size) differs from the driver's first picture in $differ pixels"
+    cp "$work/shot.png" "$root/build-windows/window-test-shot.png" 2>/dev/null || true
+  fi
+  # Held keys walk the hero; the recording's end says how far.
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool keydown Right sleep 1 keyup Right
+  sleep 0.3
+  # F10 opens "File" at its first item, "exit", drawn highlighted.
+  xdotool key F10
+  opened=no
+  for i in $(seq 50); do
+    shot "$work/menu.png" && rgb=$(pixel "$work/menu.png" 59 25) &&
+      IFS=, read -r r g b <<<"$rgb" && [ "$r" -lt 30 ] && [ "$g" -lt 30 ] &&
+      [ "$b" -gt 100 ] && { opened=yes; break; }
+    sleep 0.1
+  done
+  [ $opened = yes ] && pass "F10 opens the menu at \"exit\"" || fail "F10 did not open the menu"
+  xdotool key Return
+  status=$(game_status)
+  [ "$status" = 0 ] && pass "File > exit ends the game with status 0" ||
+    fail "File > exit: status $status: $(unix_lines <"$work/game.err")"
+  x=$(hero_x "$work/windows.rec.state" 2>/dev/null || true)
+  [ -n "$x" ] && [ "$x" -gt 168 ] && pass "the held Right walked the hero from x 168 to $x" ||
+    fail "the hero did not walk (final x '${x:-none}')"
+  if "$native/reveriscape-sim" "$work/windows.rec" -o /dev/null 2>"$work/replay.err"; then
+    pass "the Windows recording replays on Linux to its final state line"
+  else
+    fail "the Windows recording replays differently on Linux: $(cat "$work/replay.err")"
+  fi
+else
+  fail "no window of the game appeared: $(unix_lines <"$work/game.err")"
+fi
+
+# --- A Linux recording, replayed by the Windows build. --------------------
+mkdir "$work/linux"
+(cd "$work/linux" && exec "$native/reveriscape" --window --record "$work/linux.rec" 2>/dev/null) &
+linux_pid=$!
+for i in $(seq 100); do
+  lw=$(xdotool search --onlyvisible --pid "$linux_pid" --name '^reveriscape$' 2>/dev/null | head -1) &&
+    [ -n "$lw" ] && break
+  sleep 0.1
+done
+sleep 1
+xdotool windowfocus --sync "$lw" 2>/dev/null || true
+xdotool keydown Right sleep 0.8 keyup Right keydown Down sleep 0.6 keyup Down sleep 0.5 key Escape
+wait "$linux_pid" || true
+if [ -s "$work/linux.rec.state" ]; then
+  (cd "$work/sim" && "$WINE" "$win/reveriscape-sim.exe" "$work/linux.rec" -o replay.jsonl \
+     >/dev/null 2>"$work/replay.err") &&
+    pass "the Windows driver replays the Linux recording to its final state line" ||
+    fail "the Windows driver: $(unix_lines <"$work/replay.err")"
+  if start_game "$folder" --window --play "$work/linux.rec" --state "$work/played.state"; then
+    status=$(game_status)
+    if [ "$status" = 0 ] && cmp -s "$work/played.state" "$work/linux.rec.state"; then
+      pass "the Windows game plays the Linux recording to the same final state line"
+    else
+      fail "the Windows game's replay (status $status) ends elsewhere"
+      diff "$work/linux.rec.state" "$work/played.state" | cut -c1-200 >&2 || true
+    fi
+  else
+    fail "the Windows game did not open its window to replay"
+  fi
+else
+  fail "the Linux game made no recording"
+fi
+
+# --- The display going away. ----------------------------------------------
+if start_game "$folder" --window; then
+  sleep 1
+  kill "$wine_xvfb"
+  wait "$wine_xvfb" 2>/dev/null || true
+  wine_xvfb=""
+  ended=no
+  for i in $(seq 150); do kill -0 "$game_pid" 2>/dev/null || { ended=yes; break; }; sleep 0.1; done
+  if [ $ended = yes ]; then
+    status=$(game_status)
+    pass "with the X server gone the game ends (status $status)"
+  else
+    fail "the game still runs 15 s after its X server went away"
+  fi
+else
+  fail "no window for the display check"
+fi
+
+echo "Windows checks under Wine: $failures failed, $((SECONDS - t0)) s"
+[ "$failures" -eq 0 ]
