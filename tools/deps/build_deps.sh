@@ -9,7 +9,7 @@ set -euo pipefail
 
 # Bump when the way the libraries are configured or built changes: the
 # sysroot's key holds it, so an old cache is never taken for a new recipe.
-recipe=1
+recipe=2
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -177,12 +177,15 @@ fetch_source() {
 # SDL2_image reads the game's PNGs through libpng, as Debian's own build does
 # (it turns stb_image off): stb_image would expand paletted pictures to true
 # colour, and the game keeps their palettes.
-sources=(libsdl2 zlib libpng1.6 libsdl2-image freetype libsdl2-ttf)
+# SDL2_ttf shapes text with harfbuzz, as Debian's build does: without it
+# kerning differs and the same string comes out a pixel narrower.
+sources=(libsdl2 zlib libpng1.6 libsdl2-image freetype harfbuzz libsdl2-ttf)
 for p in "${sources[@]}"; do fetch_source "$p"; done
 flock -u 8
 
 key="sdl2-${version[libsdl2]}_image-${version[libsdl2-image]}_ttf-${version[libsdl2-ttf]}"
-key+="_freetype-${version[freetype]}_png-${version[libpng1.6]}_zlib-${version[zlib]}"
+key+="_freetype-${version[freetype]}_harfbuzz-${version[harfbuzz]}"
+key+="_png-${version[libpng1.6]}_zlib-${version[zlib]}"
 key+="_${toolchain}_r${recipe}"
 # Only characters that need no quoting in paths, pkg-config and make.
 key=$(printf %s "$key" | tr -c "A-Za-z0-9._+-" "_")
@@ -258,7 +261,7 @@ build_sdl2() {
   case "$target" in
     # Emscripten's video, audio and joystick back ends are on by default
     # there; the game's threads need SDL's pthreads.
-    web) cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_PTHREADS=ON
+    web) cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_PTHREADS=ON \
       -DSDL_TEST=OFF -DSDL_TESTS=OFF ;;
     windows) cmake_lib libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF ;;
   esac
@@ -318,10 +321,24 @@ build_freetype() {
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+build_harfbuzz() {
+  # Unicode data from harfbuzz's own tables, the default Debian's build
+  # uses too; graphite, glib and ICU serve no font or text of ours.
+  cmake_lib harfbuzz -DBUILD_SHARED_LIBS=OFF -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF \
+    -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF -DHB_HAVE_GOBJECT=OFF \
+    -DHB_BUILD_UTILS=OFF -DHB_HAVE_UNISCRIBE=OFF -DHB_HAVE_DIRECTWRITE=OFF -DHB_HAVE_GDI=OFF
+}
+
 build_sdl2_ttf() {
-  local shared=OFF; [ "$target" = windows ] && shared=ON
+  local shared=OFF extra=()
+  if [ "$target" = windows ]; then
+    # harfbuzz is C++: its runtime goes inside SDL2_ttf.dll, as in the exe
+    # (see the toolchain file), so the DLL needs no other DLL of mingw's.
+    shared=ON
+    extra=("-DCMAKE_SHARED_LINKER_FLAGS=-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+  fi
   cmake_lib libsdl2-ttf -DBUILD_SHARED_LIBS=$shared -DSDL2TTF_SAMPLES=OFF \
-    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON "${extra[@]}"
 }
 
 t_all=$SECONDS
@@ -330,6 +347,7 @@ timed zlib zlib build_zlib
 timed libpng libpng1.6 build_libpng
 timed SDL2_image libsdl2-image build_sdl2_image
 timed freetype freetype build_freetype
+timed harfbuzz harfbuzz build_harfbuzz
 timed SDL2_ttf libsdl2-ttf build_sdl2_ttf
 
 # --- 4. Make the sysroot movable and put it in place ----------------------
