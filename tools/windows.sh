@@ -17,7 +17,8 @@ sysroot=$(bash tools/deps/build_deps.sh windows | tail -1)
 cmake -S . -B "$out/host-tools" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$out/host-tools" -j"$jobs" --target reveriscape_embed_tool reveriscape_synth \
   reveriscape_soundtool reveriscape_icongen reveriscape_icopack
-cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# -O2 as the Linux builds (GCC 12 at -O3 warns falsely about string copies).
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
   -DREVERISCAPE_DEPS_PREFIX="$sysroot" \
   -DREVERISCAPE_HOST_TOOLS="$PWD/$out/host-tools/reveriscape_host_tools.cmake" >/dev/null

@@ -65,15 +65,20 @@ done
 # --- The same words as on Linux for bad input. ----------------------------
 # messages_alike LABEL DIR ARGS...: the two drivers' standard error and
 # status, run in DIR, with the folder's name (Z:\... there, /... here) aside.
+# The Windows driver runs from a folder of its own: beside the build's exe
+# lies a "sound.dxg", which the message would name as the installed copy.
+mkdir "$work/simbin"
+cp "$win/reveriscape-sim.exe" "$win"/*.dll "$work/simbin/"
 messages_alike() {
   local label=$1 dir=$2; shift 2
   local linux windows ls=0 ws=0
   linux=$(cd "$dir" && "$native/reveriscape-sim" "$@" 2>&1 >/dev/null) || ls=$?
-  windows=$(cd "$dir" && "$WINE" "$win/reveriscape-sim.exe" "$@" 2>&1 >/dev/null | unix_lines) ||
-    ws=$?
-  local here="$dir" there
-  there="Z:$(printf '%s' "$dir" | tr / '\\')"
-  linux=${linux//"$here"/DIR} windows=${windows//"$there"/DIR}
+  windows=$(cd "$dir" && "$WINE" "$work/simbin/reveriscape-sim.exe" "$@" 2>&1 >/dev/null |
+            unix_lines) || ws=$?
+  # The folder as each system writes it: Z:\work\...\sim\ there, /work/.../sim/ here.
+  local here="$dir/" there
+  there="Z:$(printf '%s' "$dir/" | tr / '\\')"
+  linux=${linux//"$here"/DIR/} windows=${windows//"$there"/DIR/}
   if [ "$linux" != "$windows" ] || [ "$ls" != "$ws" ]; then
     fail "$label: Linux says ($ls) '$linux', Windows says ($ws) '$windows'"
   else
@@ -110,6 +115,15 @@ fi
 printf 'frames 1\npng first.png\n' >"$work/sim/first.scn"
 (cd "$work/sim" && "$native/reveriscape-sim" first.scn -o /dev/null 2>/dev/null)
 
+# find_window PID: the process's shown window named "reveriscape".
+find_window() {
+  local w
+  for w in $(xdotool search --pid "$1" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+      xprop -id "$w" WM_NAME 2>/dev/null | grep -q '= "reveriscape"$' && { echo "$w"; return 0; }
+  done
+  return 1
+}
 # start_game DIR ARGS...: the Windows game; its window id in $window.
 window=""
 start_game() {
@@ -122,25 +136,43 @@ start_game() {
   local i
   for i in $(seq 150); do
     kill -0 "$game_pid" 2>/dev/null || return 1
-    window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^reveriscape$' 2>/dev/null |
-             head -1) || true
-    [ -n "$window" ] && return 0
+    window=$(find_window "$game_pid") && return 0
     sleep 0.1
   done
+  return 1
+}
+# focus WINDOW: the keyboard's focus on it, set directly and checked.
+focus() {
+  local i
+  for i in $(seq 30); do
+    timeout 2 xdotool windowfocus --sync "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# gone PID SECONDS: waits for the process to end; kills it after SECONDS.
+gone() {
+  local i
+  for i in $(seq $(($2 * 10))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  kill "$1" 2>/dev/null
   return 1
 }
 # shot FILE: the window's client area, 8 bits a channel.
 shot() { import -window "$window" -depth 8 "$1" 2>/dev/null; }
 # pixel FILE X Y: "R,G,B" of one pixel.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'; }
-# game_status: waits up to 10 s for the game to end; its exit status.
-game_status() {
-  local i
-  for i in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  local status=0
-  wait "$game_pid" || status=$?
+# game_ends SECONDS: waits for the game to end (killed after SECONDS, and
+# then "still running"); sets status to its exit status.
+game_ends() {
+  status=0
+  if ! gone "$game_pid" "$1"; then
+    wait "$game_pid" 2>/dev/null || true
+    status="still running"
+  else
+    wait "$game_pid" || status=$?
+  fi
   game_pid=""
-  echo "$status"
 }
 hero_x() { grep -o '"Hero":{[^}]*' "$1" | grep -o '"X":-*[0-9]*' | cut -d: -f2; }
 
@@ -169,7 +201,7 @@ if start_game "$folder" --window --record "$work/windows.rec"; then
     cp "$work/shot.png" "$root/build-windows/window-test-shot.png" 2>/dev/null || true
   fi
   # Held keys walk the hero; the recording's end says how far.
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  focus "$window" || fail "the game's window does not take the keyboard focus"
   xdotool keydown Right sleep 1 keyup Right
   sleep 0.3
   # F10 opens "File" at its first item, "exit", drawn highlighted.
@@ -183,7 +215,7 @@ if start_game "$folder" --window --record "$work/windows.rec"; then
   done
   [ $opened = yes ] && pass "F10 opens the menu at \"exit\"" || fail "F10 did not open the menu"
   xdotool key Return
-  status=$(game_status)
+  game_ends 10
   [ "$status" = 0 ] && pass "File > exit ends the game with status 0" ||
     fail "File > exit: status $status: $(unix_lines <"$work/game.err")"
   x=$(hero_x "$work/windows.rec.state" 2>/dev/null || true)
@@ -199,17 +231,20 @@ else
 fi
 
 # --- A Linux recording, replayed by the Windows build. --------------------
-mkdir "$work/linux"
-(cd "$work/linux" && exec "$native/reveriscape" --window --record "$work/linux.rec" 2>/dev/null) &
+# Started beside its "sound.dxg": without it a message box would wait.
+(cd "$native" && exec "$native/reveriscape" --window --record "$work/linux.rec" 2>/dev/null) &
 linux_pid=$!
-for i in $(seq 100); do
-  lw=$(xdotool search --onlyvisible --pid "$linux_pid" --name '^reveriscape$' 2>/dev/null | head -1) &&
-    [ -n "$lw" ] && break
-  sleep 0.1
-done
+lw=""
+for i in $(seq 150); do lw=$(find_window "$linux_pid") && break; sleep 0.1; done
 sleep 1
-xdotool windowfocus --sync "$lw" 2>/dev/null || true
-xdotool keydown Right sleep 0.8 keyup Right keydown Down sleep 0.6 keyup Down sleep 0.5 key Escape
+if [ -n "$lw" ] && focus "$lw"; then
+  # Escape is read as a held key, frame by frame: held long enough to be seen.
+  xdotool keydown Right sleep 0.8 keyup Right keydown Down sleep 0.6 keyup Down \
+    keydown Escape sleep 0.5 keyup Escape
+else
+  fail "the Linux game's window did not appear or take the focus"
+fi
+gone "$linux_pid" 10 || fail "the Linux game did not end on Escape"
 wait "$linux_pid" || true
 if [ -s "$work/linux.rec.state" ]; then
   (cd "$work/sim" && "$WINE" "$win/reveriscape-sim.exe" "$work/linux.rec" -o replay.jsonl \
@@ -217,7 +252,7 @@ if [ -s "$work/linux.rec.state" ]; then
     pass "the Windows driver replays the Linux recording to its final state line" ||
     fail "the Windows driver: $(unix_lines <"$work/replay.err")"
   if start_game "$folder" --window --play "$work/linux.rec" --state "$work/played.state"; then
-    status=$(game_status)
+    game_ends 60
     if [ "$status" = 0 ] && cmp -s "$work/played.state" "$work/linux.rec.state"; then
       pass "the Windows game plays the Linux recording to the same final state line"
     else
@@ -237,13 +272,11 @@ if start_game "$folder" --window; then
   kill "$wine_xvfb"
   wait "$wine_xvfb" 2>/dev/null || true
   wine_xvfb=""
-  ended=no
-  for i in $(seq 150); do kill -0 "$game_pid" 2>/dev/null || { ended=yes; break; }; sleep 0.1; done
-  if [ $ended = yes ]; then
-    status=$(game_status)
+  game_ends 15
+  if [ "$status" != "still running" ]; then
     pass "with the X server gone the game ends (status $status)"
   else
-    fail "the game still runs 15 s after its X server went away"
+    fail "the game still ran 15 s after its X server went away"
   fi
 else
   fail "no window for the display check"
