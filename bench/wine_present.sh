@@ -4,8 +4,9 @@
 # game's REVERISCAPE_FRAME_STATS lines) and CPU over a window of seconds,
 # for the hero standing and walking. Under Wine the CPU is the game's
 # process plus the wineserver's; the X server's own share is shown apart
-# for both games, since presenting costs there too. Each way of presenting
-# (the window's surface and SDL's renderer) is measured under Wine.
+# for both games, since presenting costs there too. Both ways of presenting
+# under Wine: the game's own choice (the window's surface) and SDL's
+# renderer.
 #   bash bench/wine_present.sh [NATIVE_BUILD] [WINDOWS_BUILD] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,8 +63,9 @@ printf '%-34s %7s %9s %9s %9s  %s\n' "1280x800, ${seconds} s" "fps" "CPU %" "win
   "present path"
 for scene in standing walking; do
   run "native $scene" "$native" "$native/reveriscape"
-  run "wine surface $scene" "$win" env REVERISCAPE_PRESENT=surface "$WINE" "$win/reveriscape.exe"
-  run "wine renderer $scene" "$win" env REVERISCAPE_PRESENT=renderer "$WINE" "$win/reveriscape.exe"
+  run "wine $scene" "$win" "$WINE" "$win/reveriscape.exe"
+  run "wine $scene, renderer forced" "$win" env REVERISCAPE_PRESENT=renderer "$WINE" \
+    "$win/reveriscape.exe"
 done
 zip=$(ls "$win"/reveriscape-*-win64.zip 2>/dev/null | head -1)
 [ -n "$zip" ] && echo "zip: $(basename "$zip") $(du -k "$zip" | cut -f1) KiB"
