@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "1_platform/application.h"
+#include "tests/support/fakes.h"
 
 namespace {
 
@@ -32,24 +33,13 @@ class FakeEvents : public EventSource {
   void WaitEvents(int timeoutMs) override {
     waits.push_back(timeoutMs);
     if (onWait) onWait(timeoutMs);
-    if (!blocking) return;
-    std::unique_lock lock(mutex_);
-    cv_.wait(lock, [&] { return posted_ > 0; });
-    --posted_;
+    if (blocking) wakeUps_.Take();
   }
-  void PostWakeUp() override {
-    {
-      std::lock_guard lock(mutex_);
-      ++posted_;
-    }
-    cv_.notify_all();
-  }
+  void PostWakeUp() override { wakeUps_.Post(); }
   bool HasFocus() override { return focused; }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  int posted_ = 0;
+  PostedWakeUps wakeUps_;
 };
 
 class LoopFixture : public ::testing::Test {

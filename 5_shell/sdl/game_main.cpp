@@ -10,6 +10,7 @@
 #include "1_platform/sdl/png_decoder.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/main_form.h"
 #include "1_platform/application.h"
 #include "5_shell/scenario/game_recorder.h"
@@ -23,7 +24,7 @@
 #include "5_shell/sdl/sdl_presenter.h"
 #include "5_shell/sdl/ttf_text_writer.h"
 #include "5_shell/sdl/window_icon.h"
-#include "1_platform/sdl/x11_display_watch.h"
+#include "1_platform/sdl/x11_window.h"
 #include "5_shell/sdl/window_mode.h"
 #include "3_sound/sdl/sdl_audio_device.h"
 #include "4_units/enemy_turn.h"
@@ -35,11 +36,6 @@ constexpr char kTitle[] = "reveriscape";
 struct SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
-
-struct WindowDestroyer {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, WindowDestroyer>;
 
 // The parts of the window that the form draws through and reads from.
 struct Screen {
@@ -60,6 +56,59 @@ struct Screen {
   SdlKeyboardSource keyboard;
   SdlJoystickSource joystick;
   SdlAudioDevice audio;  // outlives the form, whose sound output closes it
+};
+
+// What the window and the message loop call into the form through: set
+// together once the form stands, undone in reverse order before it goes
+// (also when the loop ends by a throw).
+class FormHooks {
+ public:
+  FormHooks(Screen& screen, TForm1& form, MenuBar& bar, GameRecorder* recorder)
+      : screen_(screen) {
+    try {
+      screen.presenter->SetMenuBar(&bar, &screen.painter);
+      screen.events.SetMenuBar(&bar);
+      screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
+      screen.events.onClose = [] {
+        if (Form1) Form1->Close();
+      };
+      Application.clock = &screen.clock;
+      Application.events = &screen.events;
+      Application.timer = &form.DXTimer1;
+      Application.onTimer = [f = &form, recorder, &mode = screen.mode](int32_t lagCount) {
+        f->DXTimer1Timer(lagCount);
+        if (recorder) recorder->FrameRan(lagCount, f->DXTimer1);
+        mode.FinishStart();
+      };
+      // The pick-up sounds are heard only while the game is in front.
+      Application.onActiveChange = [f = &form, recorder](bool active) {
+        f->DXSound1.SoundMixer().SetAudible(active);
+        if (recorder) recorder->FocusChanged(active, f->DXTimer1);
+      };
+    } catch (...) {
+      Undo();
+      throw;
+    }
+  }
+  ~FormHooks() { Undo(); }
+  FormHooks(const FormHooks&) = delete;
+  FormHooks& operator=(const FormHooks&) = delete;
+
+ private:
+  // Every hook back to none, last set first; unset ones were none already.
+  void Undo() {
+    Application.onActiveChange = nullptr;
+    Application.onTimer = nullptr;
+    Application.timer = nullptr;
+    Application.events = nullptr;
+    Application.clock = nullptr;
+    screen_.events.onClose = nullptr;
+    screen_.events.onToggleFullScreen = nullptr;
+    screen_.events.SetMenuBar(nullptr);
+    screen_.presenter->SetMenuBar(nullptr, nullptr);
+  }
+
+  Screen& screen_;
 };
 
 // Without any screen SDL falls back to drawing into memory, where nobody
@@ -106,52 +155,27 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
     return 1;
   }
 
-  MenuBar bar(&form->MainMenu1,
-              [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
-  screen.presenter->SetMenuBar(&bar, &screen.painter);
-  screen.events.SetMenuBar(&bar);
-  screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
-  screen.events.onClose = [] {
-    if (Form1) Form1->Close();
-  };
-  if (recorder) recorder->Attach(*form);
-  Application.clock = &screen.clock;
-  Application.events = &screen.events;
-  Application.timer = &form->DXTimer1;
-  Application.onTimer = [f = form.get(), recorder, &mode = screen.mode](int32_t lagCount) {
-    f->DXTimer1Timer(lagCount);
-    if (recorder) recorder->FrameRan(lagCount, f->DXTimer1);
-    mode.FinishStart();
-  };
-  // The pick-up sounds are heard only while the game is in front.
-  Application.onActiveChange = [f = form.get(), recorder](bool active) {
-    f->DXSound1.SoundMixer().SetAudible(active);
-    if (recorder) recorder->FocusChanged(active, f->DXTimer1);
-  };
-
   int status = 0;
-  try {
-    if (!Application.Terminated()) {  // not closed while a message box was open
-      form->Show();
-      SDL_ShowWindow(window);
-      SDL_RaiseWindow(window);
-      messages.SetParent(window);
-      Application.Run();
+  {
+    MenuBar bar(&form->MainMenu1, [&painter = screen.painter](const std::string& s) {
+      return painter.TextWidth(s);
+    });
+    if (recorder) recorder->Attach(*form);
+    const FormHooks hooks(screen, *form, bar, recorder);
+    try {
+      if (!Application.Terminated()) {  // not closed while a message box was open
+        form->Show();
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+        messages.SetParent(window);
+        Application.Run();
+      }
+    } catch (const std::exception& e) {
+      messages.ShowError(kTitle, e.what());
+      status = 1;
     }
-  } catch (const std::exception& e) {
-    messages.ShowError(kTitle, e.what());
-    status = 1;
-  }
-
-  if (recorder) recorder->End();
-  // Nothing may reach the form once it starts to go.
-  screen.events.onClose = nullptr;
-  screen.events.SetMenuBar(nullptr);
-  screen.events.onToggleFullScreen = nullptr;
-  screen.presenter->SetMenuBar(nullptr, nullptr);
-  Application.onTimer = nullptr;
-  Application.onActiveChange = nullptr;
-  Application.timer = nullptr;
+    if (recorder) recorder->End();
+  }  // nothing reaches the form or its bar once they start to go
   form.reset();
   Application.HandOver.SetWakeUp(nullptr);  // the event source goes next
   return status;
@@ -204,7 +228,7 @@ int RunGame(const GameOptions& options) {
   Application.Title = kTitle;
   SdlMessageBoxSink messages;
   const bool fullScreen = options.screen != GameOptions::Screen::Window;
-  WindowPtr window(WindowMode::CreateGameWindow(kTitle, fullScreen));
+  SdlWindowPtr window(WindowMode::CreateGameWindow(kTitle, fullScreen));
   if (!window) {
     messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
     return 1;
@@ -229,8 +253,6 @@ int RunGame(const GameOptions& options) {
     } else {
       status = RunForm(screen, window.get(), messages, nullptr);
     }
-    Application.events = nullptr;
-    Application.clock = nullptr;
     if (GameWindowLost()) LeaveLostWindow();
     return status;
   } catch (const std::exception& e) {
