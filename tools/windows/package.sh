@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs the Windows build into the zip a player unpacks and runs:
 #   reveriscape-<version>-win64/ reveriscape.exe, the DLLs it loads,
-#   sound.dxg, README.txt, LICENSE.txt and licenses/ of the libraries.
+#   sound.dxg, README.txt, LICENSE.txt and licenses/ of the libraries
+#   inside them.
 # The DLLs are found by following the exe's imports through the sysroot's
 # bin/; an import that is neither there nor a part of Windows stops the
 # packing (a player would meet it as "SDL2.dll was not found").
@@ -54,8 +55,18 @@ dir="$stage/$name"
 "$strip" -o "$dir/reveriscape.exe" "$build/reveriscape.exe"
 for dll in "${needed[@]}"; do "$strip" -o "$dir/$dll" "$sysroot/bin/$dll"; done
 cp "$build/sound.dxg" "$dir/"
+# Licences, named for their library, as text that Windows opens: the SDL
+# libraries install theirs; those built inside the DLLs come with Debian's
+# record of their source package, which this machine has from the same
+# sources (the native build's packages).
+licence() { sed 's/$/\r/' "$1" >"$dir/licenses/$2"; }
 for f in "$sysroot"/share/licenses/*/*; do
-  [ -f "$f" ] && cp "$f" "$dir/licenses/$(basename "$(dirname "$f")")-$(basename "$f")"
+  [ -f "$f" ] && licence "$f" "$(basename "$(dirname "$f")")-$(basename "$f")"
+done
+for pair in freetype:libfreetype6 harfbuzz:libharfbuzz0b libpng:libpng16-16 zlib:zlib1g; do
+  f=/usr/share/doc/${pair#*:}/copyright
+  [ -f "$f" ] || { echo "package: $f is missing (Debian's ${pair#*:})" >&2; exit 1; }
+  licence "$f" "${pair%%:*}-copyright.txt"
 done
 sed "s/@VERSION@/$version/g; s/@DLLS@/${needed[*]}/g" "$root/6_hosts/windows/README.txt.in" |
   sed 's/$/\r/' >"$dir/README.txt"

@@ -110,6 +110,15 @@ else
   fail "the unpacked zip does not start on a clean prefix: ${out:-}"
 fi
 
+# The exe's own version resource (not one of a library linked in whole).
+strings=$(strings -el "$folder/reveriscape.exe")
+described=$(grep -A1 -x FileDescription <<<"$strings" | grep -v -x -e FileDescription -e -- | sort -u)
+if [ "$described" = reveriscape ] && grep -A1 -x FileVersion <<<"$strings" | grep -qx "$version"; then
+  pass "the exe carries its version resource ($version)"
+else
+  fail "the exe's version resource is not the game's alone: $(tr '\n' ' ' <<<"$described")"
+fi
+
 # --- The real window, started from the unpacked zip. ----------------------
 # The first frame as the native driver draws it.
 printf 'frames 1\npng first.png\n' >"$work/sim/first.scn"
@@ -195,7 +204,7 @@ if start_game "$folder" --window --record "$work/windows.rec"; then
     "$work/expected.png"
   differ=$(compare -metric AE -fuzz 1% "$work/picture.png" "$work/expected.png" null: 2>&1) || true
   if [ "$size" = "641x501" ] && [ "${differ%.*}" -le 1500 ] 2>/dev/null; then
-    pass "the window ($size) shows the driver's first picture ($differ pixels differ: the enemy)"
+    pass "the window ($size) shows the driver's first picture ($differ pixels differ, where the enemy walked)"
   else
     fail "the window ($size) differs from the driver's first picture in $differ pixels"
     cp "$work/shot.png" "$root/build-windows/window-test-shot.png" 2>/dev/null || true
