@@ -1,9 +1,9 @@
-#include "1_platform/installed_place.h"
-
 #include <windows.h>
 
 #include <filesystem>
 #include <vector>
+
+#include "1_platform/installed_place.h"
 
 // The unpacked zip is the installed game: its files lie beside the exe,
 // wherever the player put the folder.

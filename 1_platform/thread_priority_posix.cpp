@@ -1,10 +1,10 @@
-#include "1_platform/thread_priority.h"
-
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include "1_platform/thread_priority.h"
 
 namespace {
 constexpr int kLowestNice = 19;

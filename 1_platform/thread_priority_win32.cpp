@@ -1,6 +1,6 @@
-#include "1_platform/thread_priority.h"
-
 #include <windows.h>
+
+#include "1_platform/thread_priority.h"
 
 LoweredPriority LowerCallingThreadToIdle() {
   if (SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE)) return LoweredPriority::Idle;

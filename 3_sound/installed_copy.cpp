@@ -17,6 +17,6 @@ std::string MentionInstalledCopy(const std::string& message, const std::string& 
   const fs::path copy = fs::path(installedDir) / name;
   if (!fs::is_regular_file(copy, ec)) return message;
   return message + ". The installed game has it as \"" + copy.lexically_normal().string() +
-         "\": start the game in \"" + fs::path(installedDir).lexically_normal().string() +
-         "\", " + InstalledPlaceStartedBy();
+         "\": start the game in \"" + fs::path(installedDir).lexically_normal().string() + "\", " +
+         InstalledPlaceStartedBy();
 }

@@ -49,9 +49,15 @@ void tAI::WaitFor() {
 
 void tAI::ApplyIdlePriority() {
   switch (LowerCallingThreadToIdle()) {
-    case LoweredPriority::Idle: priority_ = PriorityResult::SchedIdle; break;
-    case LoweredPriority::LowestNice: priority_ = PriorityResult::LowestNice; break;
-    case LoweredPriority::Refused: priority_ = PriorityResult::Refused; break;
+    case LoweredPriority::Idle:
+      priority_ = PriorityResult::SchedIdle;
+      break;
+    case LoweredPriority::LowestNice:
+      priority_ = PriorityResult::LowestNice;
+      break;
+    case LoweredPriority::Refused:
+      priority_ = PriorityResult::Refused;
+      break;
   }
 }
 

@@ -34,14 +34,12 @@ bool ReadPicture(const char* path, Picture& picture) {
   std::ifstream in(path, std::ios::binary);
   picture.bytes.assign(std::istreambuf_iterator<char>(in), {});
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (picture.bytes.size() < 24 ||
-      !std::equal(kSignature, kSignature + 8, picture.bytes.begin()) ||
+  if (picture.bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, picture.bytes.begin()) ||
       std::string(picture.bytes.begin() + 12, picture.bytes.begin() + 16) != "IHDR")
     return false;
   picture.width = BigEndian32(&picture.bytes[16]);
   picture.height = BigEndian32(&picture.bytes[20]);
-  return picture.width >= 1 && picture.width <= 256 && picture.height >= 1 &&
-         picture.height <= 256;
+  return picture.width >= 1 && picture.width <= 256 && picture.height >= 1 && picture.height <= 256;
 }
 }  // namespace
 
