@@ -12,7 +12,7 @@ endforeach()
 
 find_file(REVERISCAPE_FONT DejaVuSans.ttf
   PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/TTF /usr/share/fonts/dejavu
-  NO_DEFAULT_PATH)
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)  # a file of the build machine, in any build
 if(NOT REVERISCAPE_FONT)
   message(FATAL_ERROR "DejaVuSans.ttf not found: install Debian's fonts-dejavu-core")
 endif()

@@ -32,11 +32,10 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"6_hosts", {"1_platform", "assets", "2_world", "3_sound", "4_units", "5_shell"}},
 };
 
-// Where SDL's or X11's headers may be included besides sdl/ folders.
-const std::vector<std::string> kWindowSystemAllowedUnder = {
-    "bench/", "tests/window/",
-    "tools/deps/check/",  // the check that the SDL libraries built for other targets work
-};
+// Where SDL's or X11's headers may be included besides sdl/ folders (the
+// dependency builder's check is a program of SDL calls alone).
+const std::vector<std::string> kWindowSystemAllowedUnder = {"bench/", "tests/window/",
+                                                            "tools/deps/check/"};
 
 const std::vector<std::string> kTopFolders = {
     "1_platform", "assets", "2_world", "3_sound", "4_units", "5_shell", "6_hosts",

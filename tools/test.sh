@@ -50,6 +50,11 @@ if [ "${1:-}" = "--sanitize" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVERISCAPE_SANITIZE=thread
 fi
 
+# The Windows build under Wine (its own X server and prefix): the golden
+# runs bit for bit, the window, the zip and a Linux recording replayed.
+bash tools/windows.sh
+bash tools/windows/test.sh build-windows build-test
+
 # Fuzzing: the readers of "sound.dxg" and of scenarios, half a minute from
 # their seeds (and every input kept from earlier faults), with the
 # sanitizers on. The soak needs no step here: it is a test of its own

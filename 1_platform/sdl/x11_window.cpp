@@ -19,7 +19,7 @@ namespace {
 std::atomic<bool> windowLost{false};
 std::atomic<int> lostErrorCode{0};  // 0: the window was destroyed
 
-void EndLoopForLostWindow(int errorCode) {
+[[maybe_unused]] void EndLoopForLostWindow(int errorCode) {  // X11 only
   if (windowLost.exchange(true)) return;
   lostErrorCode = errorCode;
   Application.Terminate();

@@ -186,6 +186,9 @@ int RunForm(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages,
 // Wayland library print a line of its own before ours; the screens that can
 // still exist then are an X server and the console's own display.
 bool SkipImpossibleWayland() {
+#if !defined(SDL_VIDEO_DRIVER_WAYLAND)
+  return false;  // an SDL with no Wayland driver (Windows) never probes for one
+#endif
   if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY") ||
       SDL_getenv("XDG_RUNTIME_DIR"))
     return false;

@@ -21,6 +21,9 @@ PresentPath ChoosePresentPath(SDL_Window* window) {
     return Is(driver, "software") ? PresentPath::SoftwareRenderer : PresentPath::Renderer;
   if (Is(driver, "software")) return PresentPath::WindowSurface;
   if (driver && *driver) return PresentPath::Renderer;  // a renderer asked for by name
+  // Windows gives a window a surface of its own too (a GDI bitmap); under
+  // Wine on a machine without a GPU the renderer costs 15 times more.
+  if (Is(SDL_GetCurrentVideoDriver(), "windows")) return PresentPath::WindowSurface;
   // Only X11 gives a window a surface of its own; elsewhere SDL would
   // build it on a renderer anyway.
   if (!Is(SDL_GetCurrentVideoDriver(), "x11")) return PresentPath::Renderer;

@@ -1,0 +1,21 @@
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "1_platform/thread_priority.h"
+
+namespace {
+constexpr int kLowestNice = 19;
+}
+
+LoweredPriority LowerCallingThreadToIdle() {
+  sched_param param{};
+  param.sched_priority = 0;
+  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) return LoweredPriority::Idle;
+  // Where the idle class is refused, the weakest share of the normal one.
+  const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+  return setpriority(PRIO_PROCESS, tid, kLowestNice) == 0 ? LoweredPriority::LowestNice
+                                                          : LoweredPriority::Refused;
+}
