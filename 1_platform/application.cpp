@@ -20,7 +20,18 @@ void TApplication::Run() {
   while (!terminated_) RunOnce();
 }
 
+void TApplication::ResetLoop() {
+  wasActive_ = false;
+  servedInGap_ = false;
+  posted_.clear();
+}
+
 void TApplication::ServeHandOvers() {
+  while (!posted_.empty()) {
+    const std::function<void()> routine = std::move(posted_.front());
+    posted_.pop_front();
+    routine();
+  }
   if (!wasActive_ || !timer) {
     HandOver.ServePending();
     return;
@@ -28,7 +39,14 @@ void TApplication::ServeHandOvers() {
   if (!servedInGap_) servedInGap_ = HandOver.Serve(1) > 0;
 }
 
-void TApplication::RunOnce() {
+namespace {
+int WaitTimeout(uint32_t ms) {
+  if (ms == FrameTimer::kNoFrameDue) return -1;
+  return ms > INT32_MAX ? INT32_MAX : static_cast<int>(ms);
+}
+}  // namespace
+
+void TApplication::RunOnce(bool mayBlock) {
   events->PumpEvents();
   ServeHandOvers();
   if (terminated_) return;
@@ -43,14 +61,16 @@ void TApplication::RunOnce() {
     // No frames while inactive, and no spinning either: sleep until the
     // window system or a hand-over wakes us. A routine held back for the
     // next frame gap is served first, as no frame will come for it.
-    HandOver.ServePending();
+    ServeHandOvers();
+    if (!mayBlock) return;
     events->WaitEvents(-1);
-    HandOver.ServePending();
+    ServeHandOvers();
     return;
   }
   const uint32_t now = clock->NowMs();
-  if (!timer->FrameDue(now)) {
-    events->WaitEvents(static_cast<int>(timer->MsUntilFrameDue(now)));
+  const uint32_t untilDue = timer->MsUntilFrameDue(now);
+  if (untilDue > 0) {
+    if (mayBlock) events->WaitEvents(WaitTimeout(untilDue));
     ServeHandOvers();
     return;
   }

@@ -21,12 +21,14 @@ class CloseRequestWatch {
  private:
   void Watch();
 
+  std::atomic<bool> requested_{false};
+#if !defined(_WIN32)
   int pipe_[2] = {-1, -1};
   struct sigaction previousInt_ {};
   struct sigaction previousTerm_ {};
   sigset_t previousMask_{};
-  std::atomic<bool> requested_{false};
   std::thread watcher_;
+#endif
 };
 
 // Ends every process this one has started (the message box's), by SIGKILL.

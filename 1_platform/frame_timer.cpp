@@ -7,16 +7,17 @@ void FrameTimer::Activate(uint32_t now) {
   periodStart_ = now;
 }
 
-bool FrameTimer::FrameDue(uint32_t now) const {
-  return !anyFrame_ || static_cast<uint32_t>(now - lastFrameStart_) >= kMinFrameSpacingMs;
-}
+bool FrameTimer::FrameDue(uint32_t now) const { return MsUntilFrameDue(now) == 0; }
 
 uint32_t FrameTimer::MsUntilFrameDue(uint32_t now) const {
-  if (FrameDue(now)) return 0;
-  return kMinFrameSpacingMs - static_cast<uint32_t>(now - lastFrameStart_);
+  if (pace_) return pace_->MsUntilFrame(now);
+  const uint32_t since = now - lastFrameStart_;
+  if (!anyFrame_ || since >= kMinFrameSpacingMs) return 0;
+  return kMinFrameSpacingMs - since;
 }
 
 int32_t FrameTimer::Tick(uint32_t now) {
+  if (pace_) pace_->FrameBegan(now);
   anyFrame_ = true;
   lastFrameStart_ = now;
   const uint32_t elapsed = now - lastTick_;  // unsigned: the clock's wrap is harmless

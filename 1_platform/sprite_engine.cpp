@@ -1,6 +1,7 @@
 #include "1_platform/sprite_engine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "1_platform/image_catalogue.h"
@@ -9,6 +10,16 @@
 // ---- TSprite ---------------------------------------------------------------
 
 TSprite::TSprite(TSprite* parent) : parent_(parent) {
+  // The cache lines sprite_engine.h promises (the pool starts every sprite
+  // on a line): the walk's fields in the first, drawing's in the second.
+  // offsetof on a class with a vtable is conditionally supported; GCC and
+  // Clang give the plain layout.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(TSprite, killed_) + sizeof(killed_) <= 64);
+  static_assert(offsetof(TImageSprite, Image) >= 64);
+  static_assert(offsetof(TImageSprite, LoopFrames) + sizeof(bool) <= 128);
+#pragma GCC diagnostic pop
   if (parent_) {
     engine_ = parent_->engine_;
     parent_->children_.push_back(this);

@@ -1,6 +1,5 @@
 #include "2_world/build_world.h"
 
-#include "5_shell/main_form.h"
 #include "2_world/map_piece.h"
 #include "2_world/game_state.h"
 #include "2_world/obstacles.h"
@@ -21,9 +20,9 @@ constexpr WallPlacement kWalls[] = {
     {"Rwall", -27, 111},    {"facewall", 99, 65},   {"facewall", 226, 65}, {"Lwall", 353, 111},
 };
 
-tMap* NewPiece(const char* picture, double x, double y, int32_t z) {
-  auto* piece = new tMap(&Form1->DXSpriteEngine1);
-  piece->Image = Form1->DXImageList1.Find(picture);
+tMap* NewPiece(const WorldParts& parts, const char* picture, double x, double y, int32_t z) {
+  auto* piece = new tMap(&parts.engine);
+  piece->Image = parts.pictures.Find(picture);
   piece->X = x;
   piece->Y = y;
   piece->SetZ(z);
@@ -32,33 +31,33 @@ tMap* NewPiece(const char* picture, double x, double y, int32_t z) {
 
 }  // namespace
 
-void BuildWorld() {
-  TSpriteEngine& engine = Form1->DXSpriteEngine1;
+void BuildWorld(const WorldParts& parts) {
+  TSpriteEngine& engine = parts.engine;
 
   auto* ground = new TBackgroundSprite(&engine);
   ground->ResizeMap(3, 3);
-  ground->Image = Form1->DXImageList1.Find("bg");
+  ground->Image = parts.pictures.Find("bg");
   ground->SetZ(-32658);  // under everything else
   ground->Tiled = true;
 
-  Castle = NewPiece("castle", 170, 185, 275);
+  Castle = NewPiece(parts, "castle", 170, 185, 275);
   BuildMask(*Castle, MaskShape::Castle);
 
-  Flag = NewPiece("flag", 125, 40, 350);
+  Flag = NewPiece(parts, "flag", 125, 40, 350);
   Flag->FrameCount = 4;
   Flag->LoopFrames = true;
   Flag->FrameSpeed = 0.01;  // one frame per 100 ms
 
   Weapon = new tMap(&engine);
-  Weapon->Image = Form1->DXImageList1.Find("weapon");
+  Weapon->Image = parts.pictures.Find("weapon");
   Weapon->X = RandomBelow(1000);  // X is drawn first
   Weapon->Y = RandomBelow(1000);
   Weapon->SetZ(ClampToInt32(Round(Weapon->Y) + 100));
   Weapon->FrameStart = 1;  // the hammer
 
   // Placed from the view offset of this moment: the top-right of the screen.
-  Compass = NewPiece("compas", engine.X + 610, engine.Y + 10, 1000);
+  Compass = NewPiece(parts, "compas", engine.X + 610, engine.Y + 10, 1000);
   Compass->FrameStart = 1;
 
-  for (const WallPlacement& wall : kWalls) AddObstacle(wall.kind, wall.x, wall.y);
+  for (const WallPlacement& wall : kWalls) AddObstacle(parts, wall.kind, wall.x, wall.y);
 }

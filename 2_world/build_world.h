@@ -1,3 +1,5 @@
 #pragma once
 // Builds the play field: ground, castle, flag, weapon, compass and walls.
-void BuildWorld();
+#include "2_world/world_parts.h"
+
+void BuildWorld(const WorldParts& parts);

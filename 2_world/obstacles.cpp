@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "1_platform/image_catalogue.h"
-#include "5_shell/main_form.h"
 #include "2_world/map_piece.h"
 #include "2_world/game_state.h"
 #include "1_platform/rounding.h"
@@ -46,14 +45,14 @@ std::optional<MaskShape> ShapeOfKind(const std::string& kind) {
 
 }  // namespace
 
-void AddObstacle(const std::string& kind, double X, double Y) {
+void AddObstacle(const WorldParts& parts, const std::string& kind, double X, double Y) {
   const std::optional<MaskShape> shape = ShapeOfKind(kind);
   if (!shape) return;
   if (ObstacleCount < 0 || ObstacleCount >= kObstacleCapacity) return;
 
   // Look the picture up first: a missing picture fails before any piece exists.
-  PictureItem* picture = Form1->DXImageList1.Find(kind);
-  auto* piece = new tMap(&Form1->DXSpriteEngine1);
+  PictureItem* picture = parts.pictures.Find(kind);
+  auto* piece = new tMap(&parts.engine);
   piece->Image = picture;
   piece->X = X;
   piece->Y = Y;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "2_world/world_parts.h"
+
 class tMap;
 
 enum class MaskShape { FaceWall, RWall, LWall, Side, Castle };
@@ -19,4 +21,4 @@ void BuildMask(tMap& piece, MaskShape shape);
 // Kinds "facewall", "Rwall", "Lwall" and "side", matched case-sensitively.
 // Any other kind, or a full Obstacles, makes no piece at all, so nothing is
 // ever on the field that does not block.
-void AddObstacle(const std::string& kind, double X, double Y);
+void AddObstacle(const WorldParts& parts, const std::string& kind, double X, double Y);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "1_platform/file_open_flags.h"
 #include "1_platform/game_error.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode))
     throw notRegular();
   // Never blocks, should the name have become a pipe since.
-  FileHandle file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  FileHandle file{::open(path.c_str(), kReadBytesOpenFlags)};
   if (file.fd < 0) throw openFault(errno);
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) throw openFault(errno);

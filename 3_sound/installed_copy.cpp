@@ -3,11 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef REVERISCAPE_DATA_DIR
-#define REVERISCAPE_DATA_DIR "/usr/local/share/reveriscape"
-#endif
+#include "1_platform/installed_place.h"
 
-std::string InstalledDataDir() { return REVERISCAPE_DATA_DIR; }
+std::string InstalledDataDir() { return InstalledPlaceDir(); }
 
 std::string MentionInstalledCopy(const std::string& message, const std::string& fileName,
                                  const std::string& installedDir) {
@@ -19,6 +17,6 @@ std::string MentionInstalledCopy(const std::string& message, const std::string& 
   const fs::path copy = fs::path(installedDir) / name;
   if (!fs::is_regular_file(copy, ec)) return message;
   return message + ". The installed game has it as \"" + copy.lexically_normal().string() +
-         "\": start the game in \"" + fs::path(installedDir).lexically_normal().string() +
-         "\", as its desktop entry does";
+         "\": start the game in \"" + fs::path(installedDir).lexically_normal().string() + "\", " +
+         InstalledPlaceStartedBy();
 }

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <thread>
 
+class TDXWaveList;
+
 class tsound final {
  public:
-  // Starts the thread at once.
-  tsound();
+  // Starts the thread at once. The thread calls randomBelow(3) to choose
+  // among "mag0".."mag2" of `waves`, which must outlive it (JoinAll).
+  tsound(TDXWaveList& waves, int32_t (*randomBelow)(int32_t));
   // Waits until the body has ended (that is, until its sound has ended).
   ~tsound();
   tsound(const tsound&) = delete;
@@ -18,7 +21,7 @@ class tsound final {
   bool Finished() const { return finished_.load(); }
 
   // Shutdown: waits for every sound thread still running, then releases
-  // every thread object the game no longer refers to (all but SoundThread).
+  // every thread object the game no longer refers to (all but the newest).
   // Main thread only, before the sound output and the wave list go.
   static void JoinAll();
   // Sound threads whose body has not ended yet.
@@ -31,6 +34,8 @@ class tsound final {
  private:
   void Execute();
 
+  TDXWaveList& waves_;
+  int32_t (*randomBelow_)(int32_t);
   std::atomic<bool> finished_{false};
   std::thread thread_;
 };

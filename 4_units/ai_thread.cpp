@@ -1,14 +1,9 @@
 #include "4_units/ai_thread.h"
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "1_platform/application.h"
+#include "1_platform/thread_priority.h"
 #include "1_platform/thread_start.h"
 #include "4_units/enemy_turn.h"
 #include "2_world/game_state.h"
@@ -17,7 +12,6 @@ namespace {
 constexpr auto kPause = std::chrono::milliseconds(10);
 // While shutting down, how often to look for a turn that still waits.
 constexpr auto kShutdownPoll = std::chrono::milliseconds(1);
-[[maybe_unused]] constexpr int kLowestNice = 19;  // unused where threads have no nice
 }  // namespace
 
 tAI::tAI(std::function<void()> turn) : turn_(turn ? std::move(turn) : RunEnemyTurn) {}
@@ -54,20 +48,17 @@ void tAI::WaitFor() {
 }
 
 void tAI::ApplyIdlePriority() {
-  sched_param param{};
-  param.sched_priority = 0;
-  if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) {
-    priority_ = PriorityResult::SchedIdle;
-    return;
+  switch (LowerCallingThreadToIdle()) {
+    case LoweredPriority::Idle:
+      priority_ = PriorityResult::SchedIdle;
+      break;
+    case LoweredPriority::LowestNice:
+      priority_ = PriorityResult::LowestNice;
+      break;
+    case LoweredPriority::Refused:
+      priority_ = PriorityResult::Refused;
+      break;
   }
-  // Where the idle class is refused, the weakest share of the normal one.
-#if defined(SYS_gettid)
-  const auto tid = static_cast<id_t>(syscall(SYS_gettid));
-  priority_ = setpriority(PRIO_PROCESS, tid, kLowestNice) == 0 ? PriorityResult::LowestNice
-                                                               : PriorityResult::Refused;
-#else
-  priority_ = PriorityResult::Refused;  // no thread of its own to the system (a web worker)
-#endif
 }
 
 bool tAI::PauseThenTerminated() {

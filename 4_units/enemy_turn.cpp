@@ -125,7 +125,7 @@ void CountUp(int32_t& counter) {
   if (counter < std::numeric_limits<int32_t>::max()) ++counter;
 }
 
-void Attack(TUnit& unit, double x0, double y0) {
+void Attack(TUnitEnemy& unit, double x0, double y0) {
   unit.FramePos = unit.Facing() + kAttackFrameBase + 8.0 * EnemyAttackFrame;
   if (!Hero) return;
   // An enemy that has not moved yet (a new one in a running attack) has no
@@ -137,7 +137,7 @@ void Attack(TUnit& unit, double x0, double y0) {
   if (Hero->Life < 1) {
     if (Enemy) Enemy->Kill();
     Hero->Kill();
-    StartRound();
+    StartRound(unit.Parts());
     EnemyFrags += 1;
   }
 }
@@ -188,7 +188,7 @@ void ChooseEnemyTarget() {
     Chase(s, *Enemy, *Hero);
 }
 
-void EnemyStep(TUnit& unit) {
+void EnemyStep(TUnitEnemy& unit) {
   // The standing frame of the facing, unless this step walks or attacks.
   unit.TUnit::DoStep(kEnemyStepCount);
   const double x0 = unit.X, y0 = unit.Y;

@@ -4,7 +4,7 @@
 // only, handed over by the AI thread, so nothing here needs a lock.
 #include <cstdint>
 
-class TUnit;
+class TUnitEnemy;
 
 // What the enemy remembers between turns. It belongs to the AI thread's
 // loop, but only the turn reads and writes it; it carries over from round
@@ -39,7 +39,7 @@ void ChooseEnemyTarget();
 // The enemy's step: turn and walking frame by the target, the running
 // attack with its hit on the hero (and the round's end), the counters, the
 // move to the target, the obstacles and the draw order.
-void EnemyStep(TUnit& unit);
+void EnemyStep(TUnitEnemy& unit);
 
 // One whole turn on the current units: ChooseEnemyTarget, then EnemyStep on
 // Enemy. Does nothing while either unit is missing.

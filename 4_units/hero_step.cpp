@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "5_shell/main_form.h"
 #include "3_sound/sound_thread.h"
 #include "4_units/compass_turn.h"
 #include "4_units/float_text.h"
@@ -40,7 +39,7 @@ void TUnitHero::DoStep(int32_t stepCount) {
   TUnit::DoStep(stepCount);  // back to the standing frame unless set below
 
   const double prevX = X, prevY = Y;
-  const TDXInput& input = Form1->DXInput1;
+  const TDXInput& input = parts_.input;
 
   for (const WalkRow& row : kWalkRows) {
     if (!Held(input, row)) continue;
@@ -51,7 +50,7 @@ void TUnitHero::DoStep(int32_t stepCount) {
   }
 
   // Only an armed hero starts an attack; one already running goes on.
-  if (Image != Form1->DXImageList1.Find("unit0") && !HeroAttacking && input.State(InputFire)) {
+  if (Image != parts_.pictures.Find("unit0") && !HeroAttacking && input.State(InputFire)) {
     HeroAttacking = true;
     HeroAttackFrame = 0;
   }
@@ -67,7 +66,7 @@ void TUnitHero::DoStep(int32_t stepCount) {
       // rest of the step carries on for it.
       Enemy->Kill();
       if (Hero) Hero->Kill();
-      StartRound();
+      StartRound(parts_);
       ++HeroFrags;
     }
     if (HeroTick % 8 == 0) ++HeroAttackFrame;
@@ -86,18 +85,18 @@ void TUnitHero::DoStep(int32_t stepCount) {
 
   if (Weapon && std::fabs(X - Weapon->X) < 16 && std::fabs(Y - Weapon->Y) < 16) {
     ReseedRandom();
-    Image = Form1->DXImageList1.Find("unit" + std::to_string(Weapon->FrameStart + 1));
+    Image = parts_.pictures.Find("unit" + std::to_string(Weapon->FrameStart + 1));
     Weapon->X = RandomBelow(1000);
     Weapon->Y = RandomBelow(1000);
     Weapon->FrameStart = RandomBelow(2);  // the kind lying there next
-    SoundThread = new tsound();
+    SoundThread = new tsound(parts_.waves, RandomBelow);
   }
 
-  Form1->N3.Caption = FloatText(X) + " " + FloatText(Y);
+  parts_.coordinates = FloatText(X) + " " + FloatText(Y);
 
   // The view follows: the hero keeps its place on the screen.
   if (MoveBackground) {
-    TSpriteEngine& view = Form1->DXSpriteEngine1;
+    TSpriteEngine& view = *Engine();
     view.X -= X - prevX;
     view.Y -= Y - prevY;
   }

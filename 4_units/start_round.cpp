@@ -1,20 +1,19 @@
 #include "4_units/start_round.h"
 
-#include "5_shell/main_form.h"
 #include "4_units/unit.h"
 #include "2_world/game_state.h"
 
-void StartRound() {
-  TSpriteEngine& engine = Form1->DXSpriteEngine1;
+void StartRound(const GameParts& parts) {
+  TSpriteEngine& engine = parts.engine;
 
-  Hero = new TUnitHero(&engine);
-  Hero->Image = Form1->DXImageList1.Find("unit0");  // unarmed
+  Hero = new TUnitHero(parts);
+  Hero->Image = parts.pictures.Find("unit0");  // unarmed
   Hero->X = 168.0;
   Hero->Y = 331.0;
   Hero->SetZ(2);
 
-  Enemy = new TUnitEnemy(&engine);
-  Enemy->Image = Form1->DXImageList1.Find("unitbl");
+  Enemy = new TUnitEnemy(parts);
+  Enemy->Image = parts.pictures.Find("unitbl");
   Enemy->X = 660.0;
   Enemy->Y = 30.0;
   Enemy->SetZ(2);

@@ -4,6 +4,7 @@
 
 #include "1_platform/sprite_engine.h"
 #include "2_world/map_piece.h"
+#include "4_units/game_parts.h"
 
 class TUnit : public TImageSprite {
  public:
@@ -21,14 +22,25 @@ class TUnit : public TImageSprite {
   void ResolveObstacle(tMap& obstacle, double previousX, double previousY);
 };
 
+// The hero and the enemy join the game's engine and keep its parts: the
+// hero reads the input and sets its pictures from them, and the round that
+// either one ends starts anew with them.
 class TUnitHero : public TUnit {
  public:
-  using TUnit::TUnit;
+  explicit TUnitHero(const GameParts& parts) : TUnit(&parts.engine), parts_(parts) {}
   void DoStep(int32_t stepCount) override;  // the hero's routine
+  const GameParts& Parts() const { return parts_; }
+
+ private:
+  const GameParts& parts_;
 };
 
 class TUnitEnemy : public TUnit {
  public:
-  using TUnit::TUnit;
+  explicit TUnitEnemy(const GameParts& parts) : TUnit(&parts.engine), parts_(parts) {}
   void DoStep(int32_t) override {}  // stepped by its turns, not by frames
+  const GameParts& Parts() const { return parts_; }
+
+ private:
+  const GameParts& parts_;
 };

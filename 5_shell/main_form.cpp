@@ -66,6 +66,13 @@ void TForm1::FormCreate() {
   DXDraw1.ColorTable = DXImageList1.ColorTable;
   DXDraw1.DefColorTable = DXImageList1.ColorTable;
   DXDraw1.UpdatePalette();
+  if (services_.loadSounds) LoadSounds();
+  StartRound(Parts);
+  if (services_.startAIThread) StartAIThread(services_.enemyTurn);
+  BuildWorld(Parts);
+}
+
+void TForm1::LoadSounds() {
   try {
     DXWaveList1.LoadFromFile("sound.dxg");
   } catch (const std::exception& e) {
@@ -76,9 +83,6 @@ void TForm1::FormCreate() {
     else
       std::fprintf(stderr, "%s: %s\n", Caption.c_str(), e.what());
   }
-  StartRound();
-  if (services_.startAIThread) StartAIThread(services_.enemyTurn);
-  BuildWorld();
 }
 
 void TForm1::FormDestroy() {
@@ -105,7 +109,7 @@ void TForm1::save1Click() {}
 void TForm1::DXTimer1Timer(int32_t lagCount) {
   if (!DXDraw1.CanDraw()) return;
   DXInput1.Update();
-  if (DXInput1.State(InputRebuild)) BuildWorld();
+  if (DXInput1.State(InputRebuild)) BuildWorld(Parts);
   if (DXInput1.State(InputQuit)) Close();
   DXSpriteEngine1.MoveAll(lagCount);
   DXSpriteEngine1.RemoveDead();

@@ -16,6 +16,7 @@
 #include "1_platform/sprite_engine.h"
 #include "1_platform/surface.h"
 #include "3_sound/wave_list.h"
+#include "4_units/game_parts.h"
 
 class AudioDevice;
 
@@ -48,9 +49,12 @@ struct FormServices {
   AudioDevice* audio = nullptr;
   MessageBoxSink* messages = nullptr;  // start-up failures the player must read
   PictureDecoder decoder;              // empty: pictures of the right size but no art
-  // False only for the headless driver, which runs every enemy turn itself
-  // at the points its scenario names instead of at the thread's pace.
+  // False where the caller runs every enemy turn itself (the headless
+  // driver at the points its scenario names, tests, benches) instead of at
+  // the thread's pace.
   bool startAIThread = true;
+  // False: FormCreate reads no sound file (tests of the rules, benches).
+  bool loadSounds = true;
   // The turn the AI thread hands over; empty: the enemy's own (a recording
   // wraps it to note each turn).
   std::function<void()> enemyTurn;
@@ -74,6 +78,8 @@ class TForm1 {
   TDXInput DXInput1;
   TDXSound DXSound1;
   TDXWaveList DXWaveList1{&DXSound1};
+  // What the round start, the world builder and the units use of the above.
+  GameParts Parts{{DXSpriteEngine1, DXImageList1}, DXInput1, DXWaveList1, N3.Caption};
 
   void FormCreate();
   void FormDestroy();
@@ -95,6 +101,8 @@ class TForm1 {
   void DrawOverlay();
 
  private:
+  void LoadSounds();
+
   FormServices services_;
   bool destroyed_ = false;
 };

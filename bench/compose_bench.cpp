@@ -265,7 +265,7 @@ void Rebuilds() {
   for (int i = 0; i < 1000; ++i) {
     game.Engine().MoveAll(10);
     game.Engine().RemoveDead();
-    BuildWorld();
+    BuildWorld(game.Form().Parts);
   }
   game.Form().DXTimer1Timer(10);
   const auto after = MeasureTogether({[&] { game.Compose(); }, frame});

@@ -16,7 +16,6 @@ RealGame::RealGame(int rebuilds) {
   services.decoder = DecodePng;
   services.startAIThread = false;
   form_ = std::make_unique<TForm1>(services);
-  Form1 = form_.get();
   form_->FormCreate();
   form_->Show();
   // As with the rebuild key held: each frame steps every sprite, then the
@@ -24,14 +23,13 @@ RealGame::RealGame(int rebuilds) {
   for (int i = 0; i < rebuilds; ++i) {
     Engine().MoveAll(10);
     Engine().RemoveDead();
-    BuildWorld();
+    BuildWorld(form_->Parts);
   }
   form_->DXTimer1Timer(10);
 }
 
 RealGame::~RealGame() {
   form_.reset();
-  Form1 = nullptr;
   SetReseedSource(nullptr);
   ResetGameState();
 }

@@ -1,7 +1,7 @@
 // The present path's own work, beside the memory bound: one frame's
 // picture scaled through the colour table into a screen buffer (twice size
 // at 1920x1080, fitted at 1280x800), against a plain memset of the bytes
-// that frame writes. Run: build/bench/reveriscape_bench --benchmark_filter=Present
+// that frame writes. Run: build-test/bench/reveriscape_bench --benchmark_filter=Present
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -5,22 +5,19 @@
 #include "1_platform/image_catalogue.h"
 #include "1_platform/rounding.h"
 
-SdlComposeReference::SdlComposeReference() : font_(OpenEmbeddedFont(12)) {
-  target_ =
-      SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 16, SDL_PIXELFORMAT_RGB565);
+SdlComposeReference::SdlComposeReference()
+    : target_(SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 16,
+                                             SDL_PIXELFORMAT_RGB565)),
+      font_(OpenEmbeddedFont(12)) {
   if (!target_) throw std::runtime_error(SDL_GetError());
 }
 
-SdlComposeReference::~SdlComposeReference() {
-  for (auto& [item, s] : pictures_) SDL_FreeSurface(s);
-  for (auto& [text, s] : texts_) SDL_FreeSurface(s);
-  SDL_FreeSurface(target_);
-}
-
 SDL_Surface* SdlComposeReference::PictureSurface(const PictureItem& item) {
-  if (auto it = pictures_.find(&item); it != pictures_.end()) return it->second;
+  if (auto it = pictures_.find(&item); it != pictures_.end()) return it->second.get();
   const DecodedPicture& p = item.Picture();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 16, SDL_PIXELFORMAT_RGB565);
+  SdlSurfacePtr owned(
+      SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 16, SDL_PIXELFORMAT_RGB565));
+  SDL_Surface* s = owned.get();
   if (!s) throw std::runtime_error(SDL_GetError());
   const uint32_t keyRgb = ColorToRgb(item.TransparentColor());
   // A 16-bit key must not collide with a shown pixel that rounds to the
@@ -46,16 +43,15 @@ SDL_Surface* SdlComposeReference::PictureSurface(const PictureItem& item) {
   if (item.Transparent()) SDL_SetColorKey(s, SDL_TRUE, key);
   SDL_SetSurfaceRLE(s, 1);
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  pictures_[&item] = s;
+  pictures_[&item] = std::move(owned);
   return s;
 }
 
 SDL_Surface* SdlComposeReference::TextSurface(const std::string& text) {
-  if (auto it = texts_.find(text); it != texts_.end()) return it->second;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font_.get(), text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (auto it = texts_.find(text); it != texts_.end()) return it->second.get();
+  SdlSurfacePtr s(TTF_RenderUTF8_Blended(font_.get(), text.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!s) throw std::runtime_error(TTF_GetError());
-  texts_[text] = s;
-  return s;
+  return (texts_[text] = std::move(s)).get();
 }
 
 void SdlComposeReference::DrawFrame(const PictureItem& item, int frame, int64_t x, int64_t y) {
@@ -63,7 +59,7 @@ void SdlComposeReference::DrawFrame(const PictureItem& item, int frame, int64_t 
   const int fw = item.FrameWidth(), fh = item.FrameHeight(), cols = item.Columns();
   SDL_Rect src{(frame % cols) * fw, (frame / cols) * fh, fw, fh};
   SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), fw, fh};
-  SDL_BlitSurface(PictureSurface(item), &src, target_, &dst);
+  SDL_BlitSurface(PictureSurface(item), &src, target_.get(), &dst);
 }
 
 void SdlComposeReference::DrawChildren(const TSprite& parent) {
@@ -102,11 +98,11 @@ void SdlComposeReference::DrawChildren(const TSprite& parent) {
 
 void SdlComposeReference::Compose(const TSpriteEngine& engine,
                                   const std::vector<OverlayLine>& overlay, bool withOverlay) {
-  SDL_FillRect(target_, nullptr, 0);
+  SDL_FillRect(target_.get(), nullptr, 0);
   DrawChildren(engine);
   if (!withOverlay) return;
   for (const OverlayLine& line : overlay) {
     SDL_Rect dst{line.x, line.y, 0, 0};
-    SDL_BlitSurface(TextSurface(line.text), nullptr, target_, &dst);
+    SDL_BlitSurface(TextSurface(line.text), nullptr, target_.get(), &dst);
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "1_platform/sprite_engine.h"
 #include "5_shell/sdl/embedded_font.h"
 
@@ -22,9 +23,6 @@ struct OverlayLine {
 class SdlComposeReference {
  public:
   SdlComposeReference();
-  ~SdlComposeReference();
-  SdlComposeReference(const SdlComposeReference&) = delete;
-  SdlComposeReference& operator=(const SdlComposeReference&) = delete;
 
   // Fill, every visible sprite in draw order, and (when asked) the overlay
   // lines the frame handler writes.
@@ -41,8 +39,8 @@ class SdlComposeReference {
   void DrawChildren(const TSprite& parent);
   void DrawFrame(const PictureItem& item, int frame, int64_t x, int64_t y);
 
-  SDL_Surface* target_ = nullptr;
+  SdlSurfacePtr target_;
   TtfFontPtr font_;
-  std::map<const PictureItem*, SDL_Surface*> pictures_;
-  std::map<std::string, SDL_Surface*> texts_;
+  std::map<const PictureItem*, SdlSurfacePtr> pictures_;
+  std::map<std::string, SdlSurfacePtr> texts_;
 };

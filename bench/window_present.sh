@@ -5,9 +5,9 @@
 # other in the same run. CPU is utime+stime of the whole process (every
 # thread, /proc/PID/stat) over a window of seconds; memory is VmHWM; frames
 # per second come from the game's REVERISCAPE_FRAME_STATS lines.
-#   bash bench/window_present.sh [BUILD_DIR] [SECONDS]
+#   bash bench/window_present.sh [BUILD_DIR] [SECONDS]     BUILD_DIR defaults to build-test
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
+build=$(cd "${1:-build-test}" && pwd)
 seconds=${2:-5}
 warmup=3
 game="$build/reveriscape"

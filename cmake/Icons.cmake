@@ -1,5 +1,5 @@
 # The game's icon, drawn by reveriscape_icongen at build time in the icon
-# theme's sizes under build/icons/hicolor; the 64-pixel one is also built
+# theme's sizes under icons/hicolor in the build directory; the 64-pixel one is also built
 # into the game for its window.
 set(REVERISCAPE_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(REVERISCAPE_ICON_SIZES 16 24 32 48 64 128 256)

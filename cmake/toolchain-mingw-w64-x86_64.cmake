@@ -43,8 +43,9 @@ set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off")
 
 # The C and C++ runtimes go inside the exe, so the zip needs only the SDL
 # DLLs beside it (SDL2.dll, SDL2_image.dll, SDL2_ttf.dll): no
-# libgcc_s_seh-1.dll, libstdc++-6.dll or libwinpthread-1.dll. winpthreads
-# goes in whole: libstdc++ is linked after our objects and would otherwise
-# pull the DLL in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-  "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+# libgcc_s_seh-1.dll, libstdc++-6.dll or libwinpthread-1.dll. -static takes
+# every library it can as a static one (the SDL DLLs are named by their
+# import libraries, so they stay DLLs) and, unlike winpthreads linked
+# whole, leaves out winpthreads' own version resource, which would stand
+# in for the game's.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

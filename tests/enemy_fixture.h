@@ -20,10 +20,10 @@ class EnemyFixture : public ::testing::Test {
     ResetEnemyDecision();
     form_ = std::make_unique<TForm1>(FormServices{});
     Form1 = form_.get();
-    Hero = new TUnitHero(&Form1->DXSpriteEngine1);
+    Hero = new TUnitHero(form_->Parts);
     Hero->Image = Form1->DXImageList1.Find("unit0");
     Hero->Life = 15;
-    Enemy = new TUnitEnemy(&Form1->DXSpriteEngine1);
+    Enemy = new TUnitEnemy(form_->Parts);
     Enemy->Image = Form1->DXImageList1.Find("unitbl");
     Enemy->Life = 15;
   }

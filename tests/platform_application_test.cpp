@@ -5,10 +5,12 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "1_platform/application.h"
+#include "tests/support/fakes.h"
 
 namespace {
 
@@ -32,24 +34,13 @@ class FakeEvents : public EventSource {
   void WaitEvents(int timeoutMs) override {
     waits.push_back(timeoutMs);
     if (onWait) onWait(timeoutMs);
-    if (!blocking) return;
-    std::unique_lock lock(mutex_);
-    cv_.wait(lock, [&] { return posted_ > 0; });
-    --posted_;
+    if (blocking) wakeUps_.Take();
   }
-  void PostWakeUp() override {
-    {
-      std::lock_guard lock(mutex_);
-      ++posted_;
-    }
-    cv_.notify_all();
-  }
+  void PostWakeUp() override { wakeUps_.Post(); }
   bool HasFocus() override { return focused; }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  int posted_ = 0;
+  PostedWakeUps wakeUps_;
 };
 
 class LoopFixture : public ::testing::Test {
@@ -263,4 +254,34 @@ TEST_F(LoopFixture, ATurnHeldBackForTheNextFrameIsServedWhenTheWindowGoesInactiv
   app.HandOver.Reopen();
   EXPECT_EQ(turns, kTurns);
   EXPECT_EQ(lags.size(), 1u);  // the one frame before the window went
+}
+
+TEST_F(LoopFixture, APassThatMayNotBlockNeverWaitsAndRunsTheFrameInALaterPass) {
+  // A browser's animation callback: one pass each, back to the browser at once.
+  app.RunOnce(false);
+  clock.now += 4;
+  app.RunOnce(false);  // too soon: no wait, no frame
+  clock.now += 12;
+  app.RunOnce(false);
+  events.focused = false;
+  app.RunOnce(false);  // in the background: no wait either
+  EXPECT_EQ(lags, (std::vector<int32_t>{1, 16}));
+  EXPECT_TRUE(events.waits.empty());
+}
+
+TEST_F(LoopFixture, WorkPostedOnTheMainThreadRunsAtTheNextServeWhateverTheGapHolds) {
+  std::vector<std::string> order;
+  app.onTimer = [&](int32_t) {
+    order.push_back("frame");
+    app.Post([&] { order.push_back("a"); });
+    app.Post([&] { order.push_back("b"); });
+  };
+  events.onWait = [&](int ms) {
+    app.Post([&] { order.push_back("waited"); });
+    clock.now += static_cast<uint32_t>(ms);
+  };
+  app.RunOnce();
+  app.RunOnce();
+  app.RunOnce();
+  EXPECT_EQ(order, (std::vector<std::string>{"frame", "a", "b", "waited", "frame", "a", "b"}));
 }

@@ -51,14 +51,18 @@ TEST(CanvasLayout, WindowAndCanvasPixelsMapBothWays) {
     // A shrunk canvas drops some pixels; a grown one shows each at least once.
     for (int c = 0; c < kW; ++c) {
       const int span = l.WindowX(c + 1) - l.WindowX(c);
-      if (l.wholeFactor) ASSERT_EQ(span, l.wholeFactor);
+      if (l.wholeFactor) {
+        ASSERT_EQ(span, l.wholeFactor);
+      }
       ASSERT_GE(span, l.width >= kW ? 1 : 0);
       if (span == 0) continue;
       ASSERT_EQ(l.CanvasX(l.WindowX(c)), c);
       ASSERT_EQ(l.CanvasX(l.WindowX(c + 1) - 1), c);
     }
     for (int c = 0; c < kH; ++c)
-      if (l.WindowY(c + 1) > l.WindowY(c)) ASSERT_EQ(l.CanvasY(l.WindowY(c)), c);
+      if (l.WindowY(c + 1) > l.WindowY(c)) {
+        ASSERT_EQ(l.CanvasY(l.WindowY(c)), c);
+      }
     EXPECT_LT(l.CanvasX(l.left - 1), 0);
     EXPECT_LT(l.CanvasY(l.top - 1), 0);
     EXPECT_GE(l.CanvasX(l.left + l.width), kW);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "1_platform/frame_timer.h"
 
@@ -92,4 +93,24 @@ TEST(FrameTimer, AFrameStartsNoSoonerThan10MsAfterThePreviousBegan) {
   t.Tick(1025);
   EXPECT_FALSE(t.FrameDue(1034));
   EXPECT_TRUE(t.FrameDue(1035));
+}
+
+TEST(FrameTimer, WithAPaceFramesBeginWhenItSaysAndTellItSo) {
+  // A script that lets one frame begin at 1000 and none after it.
+  class OneFrameAt1000 : public FramePace {
+   public:
+    std::vector<uint32_t> began;
+    uint32_t MsUntilFrame(uint32_t now) const override {
+      return began.empty() ? 1000 - now : FrameTimer::kNoFrameDue;
+    }
+    void FrameBegan(uint32_t now) override { began.push_back(now); }
+  } pace;
+  FrameTimer t;
+  t.SetPace(&pace);
+  t.Activate(993);
+  EXPECT_EQ(t.MsUntilFrameDue(993), 7u);  // the first frame too waits for it
+  EXPECT_TRUE(t.FrameDue(1000));
+  EXPECT_EQ(t.Tick(1000), 7);  // LagCount as ever
+  EXPECT_EQ(pace.began, std::vector<uint32_t>{1000});
+  EXPECT_EQ(t.MsUntilFrameDue(5000), FrameTimer::kNoFrameDue);
 }

@@ -56,7 +56,7 @@ TEST_F(SoundThreadFixture, PlaysTheDrawnWaveAndEndsWithIt) {
   // Names differ in letter case only: they serve as well.
   MakeForm({Wave("MAG0", 10, 1), Wave("Mag1", 10, 2), Wave("mAg2", 10, 3)});
   SetRandomSeed(0);  // the first draw of RandomBelow(3) is 0
-  SoundThread = new tsound;
+  SoundThread = new tsound(form->DXWaveList1, RandomBelow);
   WaitUntil([&] { return Playing() == 1; });
   EXPECT_EQ(device.Pull(9)[0], 1);
   EXPECT_FALSE(SoundThread->Finished());
@@ -67,7 +67,7 @@ TEST_F(SoundThreadFixture, PlaysTheDrawnWaveAndEndsWithIt) {
 
 TEST_F(SoundThreadFixture, MissingWaveEndsTheThreadSilently) {
   MakeForm({Wave("other", 10, 1)});
-  SoundThread = new tsound;
+  SoundThread = new tsound(form->DXWaveList1, RandomBelow);
   WaitUntil([&] { return SoundThread->Finished(); });
   EXPECT_EQ(Playing(), 0u);
   EXPECT_TRUE(messages.shown.empty());
@@ -76,7 +76,7 @@ TEST_F(SoundThreadFixture, MissingWaveEndsTheThreadSilently) {
 TEST_F(SoundThreadFixture, DroppedFinishedThreadsAreReleasedAtALaterPickUp) {
   MakeForm({Wave("mag0", 5, 1), Wave("mag1", 5, 1), Wave("mag2", 5, 1)});
   for (int pickUp = 1; pickUp <= 3; ++pickUp) {
-    SoundThread = new tsound;  // the game drops the previous one here
+    SoundThread = new tsound(form->DXWaveList1, RandomBelow);  // the game drops the previous one here
     WaitUntil([&] { return Playing() == 1; });
     device.Pull(5);
     WaitUntil([&] { return SoundThread->Finished(); });
@@ -88,10 +88,10 @@ TEST_F(SoundThreadFixture, DroppedFinishedThreadsAreReleasedAtALaterPickUp) {
 
 TEST_F(SoundThreadFixture, ShutdownWaitsForEverySoundStillPlaying) {
   MakeForm({Wave("mag0", 50, 1), Wave("mag1", 50, 1), Wave("mag2", 50, 1)});
-  SoundThread = new tsound;  // older: ends after frame 50
+  SoundThread = new tsound(form->DXWaveList1, RandomBelow);  // older: ends after frame 50
   WaitUntil([&] { return Playing() == 1; });
   device.Pull(20);
-  SoundThread = new tsound;  // newest: ends after frame 70
+  SoundThread = new tsound(form->DXWaveList1, RandomBelow);  // newest: ends after frame 70
   WaitUntil([&] { return Playing() == 2; });
   std::atomic<bool> destroyed{false};
   std::thread closer([&] {
@@ -115,11 +115,11 @@ TEST_F(SoundThreadFixture, ShutdownWaitsForEverySoundStillPlaying) {
 
 TEST_F(SoundThreadFixture, ARefusedThreadLeavesTheEarlierSoundsToShutdown) {
   MakeForm({Wave("mag0", 5, 1), Wave("mag1", 5, 1), Wave("mag2", 5, 1)});
-  SoundThread = new tsound;
+  SoundThread = new tsound(form->DXWaveList1, RandomBelow);
   WaitUntil([&] { return Playing() == 1; });
   tsound* const playing = SoundThread;
   SetThreadStartRefused(true);
-  EXPECT_THROW(SoundThread = new tsound, GameError);
+  EXPECT_THROW(SoundThread = new tsound(form->DXWaveList1, RandomBelow), GameError);
   SetThreadStartRefused(false);
   EXPECT_EQ(SoundThread, playing);
   EXPECT_EQ(tsound::ObjectCount(), 1u);
@@ -157,7 +157,7 @@ TEST_F(FormCreateSound, MissingFileIsReportedAndTheGameGoesOnSilently) {
   EXPECT_EQ(messages.shown[0].first, "reveriscape");
   EXPECT_EQ(messages.shown[0].second, MissingFileMessage());
   EXPECT_EQ(form->DXWaveList1.Count(), 0u);
-  SoundThread = new tsound;  // a pick-up without waves: silent
+  SoundThread = new tsound(form->DXWaveList1, RandomBelow);  // a pick-up without waves: silent
   WaitUntil([&] { return SoundThread->Finished(); });
 }
 

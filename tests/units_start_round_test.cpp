@@ -11,7 +11,7 @@ class StartRoundTest : public GameFixture {};
 TEST_F(StartRoundTest, PutsFreshPairAtStartPointsAndResetsTheView) {
   Engine().X = -1234.5;
   Engine().Y = 77;
-  StartRound();
+  StartRound(Parts());
   ASSERT_NE(Hero, nullptr);
   ASSERT_NE(Enemy, nullptr);
   EXPECT_EQ(Hero->Image, Picture("unit0"));
@@ -59,7 +59,7 @@ TEST_F(StartRoundTest, TouchesNothingBeyondItsList) {
   ObstacleCount = 1;
   Obstacles[0] = weapon;
 
-  StartRound();
+  StartRound(Parts());
 
   EXPECT_EQ(HeroFrags, 3);
   EXPECT_EQ(EnemyFrags, 4);
@@ -85,14 +85,14 @@ TEST_F(StartRoundTest, TouchesNothingBeyondItsList) {
 }
 
 TEST_F(StartRoundTest, KilledPairStaysValidUntilRemoveDead) {
-  StartRound();
+  StartRound(Parts());
   TUnitHero* oldHero = Hero;
   TUnitEnemy* oldEnemy = Enemy;
   oldHero->X = 5;
   // The callers' order: kill enemy, kill hero, new round, count the frag.
   Enemy->Kill();
   Hero->Kill();
-  StartRound();
+  StartRound(Parts());
   ++HeroFrags;
 
   EXPECT_NE(Hero, oldHero);

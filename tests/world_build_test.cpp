@@ -4,23 +4,15 @@
 #include <string>
 
 #include "tests/units_game_fixture.h"
-#include "4_units/start_round.h"
 #include "4_units/unit.h"
 #include "2_world/build_world.h"
 
 namespace {
 
-class BuildWorldTest : public GameFixture {
- protected:
-  // FormCreate's order, without the sound file and the AI thread.
-  void StartGame() {
-    StartRound();
-    BuildWorld();
-  }
-};
+class BuildWorldTest : public GameFixture {};
 
 TEST_F(BuildWorldTest, StartHasNineteenSpritesAndTwelveWallsInCallOrder) {
-  StartGame();
+  CreateGame();
   EXPECT_EQ(Engine().SpriteCount(), 19);
   EXPECT_EQ(HeroFrags, 0);
   EXPECT_EQ(EnemyFrags, 0);
@@ -46,7 +38,7 @@ TEST_F(BuildWorldTest, StartHasNineteenSpritesAndTwelveWallsInCallOrder) {
 }
 
 TEST_F(BuildWorldTest, PiecesCarryTheirSettings) {
-  StartGame();
+  CreateGame();
   // Creation order after the two units: ground, castle, flag, weapon, compass.
   const auto& sprites = Engine().Children();
   auto* ground = dynamic_cast<TBackgroundSprite*>(sprites[2]);
@@ -98,7 +90,7 @@ TEST_F(BuildWorldTest, PiecesCarryTheirSettings) {
 TEST_F(BuildWorldTest, WeaponLiesOnWholeNumbersWhateverTheSeed) {
   for (uint32_t seed : {1u, 0xdeadbeefu, 0xffffffffu}) {
     SetRandomSeed(seed);
-    BuildWorld();
+    BuildWorld(Parts());
     EXPECT_EQ(Weapon->X, std::floor(Weapon->X));
     EXPECT_EQ(Weapon->Y, std::floor(Weapon->Y));
     EXPECT_GE(Weapon->X, 0);
@@ -108,11 +100,11 @@ TEST_F(BuildWorldTest, WeaponLiesOnWholeNumbersWhateverTheSeed) {
 }
 
 TEST_F(BuildWorldTest, RebuildAddsASecondSetAndKeepsTheFirstWalls) {
-  StartGame();
+  CreateGame();
   tMap* firstCastle = Castle;
   tMap* first[12];
   for (int n = 0; n < 12; ++n) first[n] = Obstacles[n];
-  BuildWorld();
+  BuildWorld(Parts());
   EXPECT_EQ(ObstacleCount, 24);
   for (int n = 0; n < 12; ++n) EXPECT_EQ(Obstacles[n], first[n]);
   EXPECT_NE(Castle, firstCastle);
@@ -121,8 +113,8 @@ TEST_F(BuildWorldTest, RebuildAddsASecondSetAndKeepsTheFirstWalls) {
 
 // Run under AddressSanitizer this also shows nothing is written past Obstacles.
 TEST_F(BuildWorldTest, RebuildsPastFortyWallsStopAtFullAndDropNothing) {
-  StartGame();
-  for (int run = 0; run < 5; ++run) BuildWorld();
+  CreateGame();
+  for (int run = 0; run < 5; ++run) BuildWorld(Parts());
   EXPECT_EQ(ObstacleCount, kObstacleCapacity);
   // 36 from three runs, then the first four walls of the fourth.
   const double fourthRunX[] = {227, 100, 354, -27};

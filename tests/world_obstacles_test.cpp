@@ -40,7 +40,7 @@ TEST_F(ObstacleTest, EachKindGetsItsPictureMaskSizeAndBlockedCells) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     const int before = ObstacleCount;
-    AddObstacle(c.kind, 10, 20);
+    AddObstacle(Parts(), c.kind, 10, 20);
     ASSERT_EQ(ObstacleCount, before + 1);
     const tMap& piece = *Obstacles[before];
     EXPECT_EQ(piece.Image->Name(), c.storedName);
@@ -55,8 +55,8 @@ TEST_F(ObstacleTest, EachKindGetsItsPictureMaskSizeAndBlockedCells) {
 }
 
 TEST_F(ObstacleTest, FacewallBlocksRow113AndSideRows61Down) {
-  AddObstacle("facewall", 0, 0);
-  AddObstacle("side", 0, 0);
+  AddObstacle(Parts(), "facewall", 0, 0);
+  AddObstacle(Parts(), "side", 0, 0);
   for (int i : {0, 64, 129}) EXPECT_EQ(BlockedRows(*Obstacles[0], i), std::vector<int>{113});
   for (int i = 0; i < 10; ++i) {
     const std::vector<int> rows = BlockedRows(*Obstacles[1], i);
@@ -67,8 +67,8 @@ TEST_F(ObstacleTest, FacewallBlocksRow113AndSideRows61Down) {
 }
 
 TEST_F(ObstacleTest, SlopedWallsClimbOneRowEveryThreeColumnsAndMirror) {
-  AddObstacle("Rwall", 0, 0);
-  AddObstacle("Lwall", 0, 0);
+  AddObstacle(Parts(), "Rwall", 0, 0);
+  AddObstacle(Parts(), "Lwall", 0, 0);
   const tMap& r = *Obstacles[0];
   const tMap& l = *Obstacles[1];
   struct Case {
@@ -97,23 +97,23 @@ TEST_F(ObstacleTest, DrawOrderIsTheDepthLineSixteenAboveTheFootHalvesToEven) {
       {"side", 255, 326},  {"side", 181, 252},    {"side", 329, 400},
   };
   for (const Case& c : cases) {
-    AddObstacle(c.kind, 0, c.y);
+    AddObstacle(Parts(), c.kind, 0, c.y);
     EXPECT_EQ(Obstacles[ObstacleCount - 1]->Z(), c.z) << c.kind << " at " << c.y;
   }
 }
 
 TEST_F(ObstacleTest, OtherKindsIncludingWrongLetterCaseMakeNothing) {
   for (const char* kind : {"Facewall", "rwall", "LWall", "Side", "castle", ""}) {
-    AddObstacle(kind, 0, 0);
+    AddObstacle(Parts(), kind, 0, 0);
     EXPECT_EQ(ObstacleCount, 0) << kind;
   }
   EXPECT_EQ(Engine().SpriteCount(), 0);
 }
 
 TEST_F(ObstacleTest, FullObstaclesMakesNoPieceAndKeepsEveryEntry) {
-  for (int n = 0; n < kObstacleCapacity; ++n) AddObstacle("facewall", n, 0);
+  for (int n = 0; n < kObstacleCapacity; ++n) AddObstacle(Parts(), "facewall", n, 0);
   ASSERT_EQ(ObstacleCount, kObstacleCapacity);
-  AddObstacle("side", 999, 999);
+  AddObstacle(Parts(), "side", 999, 999);
   EXPECT_EQ(ObstacleCount, kObstacleCapacity);
   EXPECT_EQ(Engine().SpriteCount(), kObstacleCapacity);  // no unblocking wall on screen
   for (int n = 0; n < kObstacleCapacity; ++n) EXPECT_EQ(Obstacles[n]->X, n);

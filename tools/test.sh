@@ -52,6 +52,11 @@ if [ "${1:-}" = "--sanitize" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREVERISCAPE_SANITIZE=thread
 fi
 
+# The Windows build under Wine (its own X server and prefix): the golden
+# runs bit for bit, the window, the zip and a Linux recording replayed.
+bash tools/windows.sh
+bash tools/windows/test.sh build-windows build-test
+
 # The web build: the golden runs under Node and the page in headless
 # chromium (the SDL libraries for it are built once and cached).
 bash tools/web/test.sh build-web

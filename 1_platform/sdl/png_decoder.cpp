@@ -4,16 +4,11 @@
 #include <SDL_image.h>
 
 #include <climits>
-#include <memory>
 
 #include "1_platform/game_error.h"
+#include "1_platform/sdl/sdl_ptrs.h"
 
 namespace {
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 [[noreturn]] void Fail(const std::string& name, const std::string& reason) {
   throw GameError("Picture '" + name + "' cannot be decoded: " + reason);
 }
@@ -44,7 +39,7 @@ DecodedPicture FromIndexed(SDL_Surface* s, const std::string& name) {
 }
 
 DecodedPicture FromTrueColour(SDL_Surface* s, const std::string& name) {
-  SurfacePtr rgb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+  SdlSurfacePtr rgb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!rgb) Fail(name, SDL_GetError());
   DecodedPicture p;
   p.width = rgb->w;
@@ -65,9 +60,9 @@ DecodedPicture FromTrueColour(SDL_Surface* s, const std::string& name) {
 DecodedPicture DecodePng(const unsigned char* data, size_t size, const std::string& name) {
   if (!data || size == 0) Fail(name, "the file is empty");
   if (size > static_cast<size_t>(INT_MAX)) Fail(name, "the file is too large");
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SdlRwopsPtr rw(SDL_RWFromConstMem(data, static_cast<int>(size)));
   if (!rw) Fail(name, SDL_GetError());
-  SurfacePtr surface(IMG_Load_RW(rw, 1));  // frees rw either way
+  SdlSurfacePtr surface(IMG_Load_RW(rw.release(), 1));  // closes the stream either way
   if (!surface) Fail(name, IMG_GetError());
   if (surface->w <= 0 || surface->h <= 0) Fail(name, "it has no pixels");
   if (surface->format->format == SDL_PIXELFORMAT_INDEX8) return FromIndexed(surface.get(), name);

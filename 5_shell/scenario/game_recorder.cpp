@@ -42,7 +42,7 @@ class GameRecorder::KeyboardTap : public KeyboardSource {
       const bool now = (table[code] & 0x80) != 0;
       if (now == held_[code]) continue;
       held_[code] = now;
-      (now ? down : up) += " " + KeyNameOf(code);
+      (now ? down : up).append(" ").append(KeyNameOf(code));
     }
     if (!up.empty()) rec_.Note("release" + up);
     if (!down.empty()) rec_.Note("hold" + down);

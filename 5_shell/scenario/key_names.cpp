@@ -62,7 +62,7 @@ std::string KeyNameOf(int32_t code) {
     if (k.code == code) return k.name;
   if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
     return std::string(1, static_cast<char>(code));
-  if (code >= 112 && code < 112 + 24) return "F" + std::to_string(code - 111);
+  if (code >= 112 && code < 112 + 24) return std::string("F").append(std::to_string(code - 111));
   if (code >= 96 && code <= 105) return "KP" + std::to_string(code - 96);
   return "VK" + std::to_string(code);
 }

@@ -38,16 +38,55 @@ class RunSetup {
     SetReseedSource(nullptr);
   }
 };
+
+// The game's loop runs the form on the scenario's sources while the run
+// lasts; on every way out it lets go of them before the form goes.
+class LoopBinding {
+ public:
+  LoopBinding(ScriptedLoop& loop, FrameTimer& timer, std::function<void(int32_t)> onTimer,
+              std::function<void(bool)> onActiveChange)
+      : timer_(timer) {
+    timer.SetPace(&loop);
+    Application.ResetLoop();
+    Application.clock = &loop;
+    Application.events = &loop;
+    Application.timer = &timer;
+    Application.onTimer = std::move(onTimer);
+    Application.onActiveChange = std::move(onActiveChange);
+  }
+  ~LoopBinding() {
+    Application.onTimer = nullptr;
+    Application.onActiveChange = nullptr;
+    Application.timer = nullptr;
+    Application.events = nullptr;
+    Application.clock = nullptr;
+    Application.ResetLoop();
+    timer_.SetPace(nullptr);
+  }
+  LoopBinding(const LoopBinding&) = delete;
+  LoopBinding& operator=(const LoopBinding&) = delete;
+
+ private:
+  FrameTimer& timer_;
+};
+
+TMenuItem* MenuItemNamed(TForm1& form, const std::string& word) {
+  if (word == "exit") return &form.exit1;
+  if (word == "N1") return &form.N1;
+  if (word == "N2") return &form.N2;
+  if (word == "save") return &form.save1;
+  return nullptr;
+}
 }  // namespace
 
 uint32_t ScenarioRunner::NextReseedValue() {
-  if (reseeds_.empty()) return clock_.now;  // as the tick-count fallback would
+  if (reseeds_.empty()) return loop_.now;  // as the tick-count fallback would
   const uint32_t v = reseeds_.front();
   reseeds_.pop_front();
   return v;
 }
 
-bool ScenarioRunner::Over() const { return stopped_ || Application.Terminated(); }
+bool ScenarioRunner::Over() const { return loop_.Stopped() || Application.Terminated(); }
 
 int ScenarioRunner::Run() {
   Application.Title = "reveriscape";
@@ -56,8 +95,8 @@ int ScenarioRunner::Run() {
 
   screen_.real = parts_.screen;
   FormServices services;
-  services.clock = &clock_;
-  services.events = &events_;
+  services.clock = &loop_;
+  services.events = &loop_;
   services.presenter = &screen_;
   services.text = parts_.text;
   services.keyboard = &keyboard_;
@@ -82,14 +121,19 @@ int ScenarioRunner::Run() {
   try {
     if (parts_.formReady) parts_.formReady(*form);
     form->Show();
-    // The window is in front from the start: the timer is armed now, so
-    // the first frame's LagCount is the scenario's first lag.
-    form->DXTimer1.Activate(clock_.now);
+    TForm1& f = *form;
+    // The pick-up sounds are heard only while the game is in front.
+    LoopBinding binding(
+        loop_, f.DXTimer1, [this, &f](int32_t lagCount) { FrameRan(f, lagCount); },
+        [&f](bool active) { f.DXSound1.SoundMixer().SetAudible(active); });
+    // The window is in front from the start: the loop arms the timer now,
+    // so the first frame's LagCount is the scenario's first lag.
+    TakeEvents();
     for (const Command& c : scenario_.commands) {
       if (Over()) break;
-      Execute(*form, c);
+      Execute(f, c);
     }
-    finalState_ = StateLine(*form, frame_, lastLag_);
+    finalState_ = StateLine(f, frame_, lastLag_);
     if (scenario_.printAtEnd) out_ << finalState_ << '\n';
   } catch (...) {
     setup.Release();
@@ -105,7 +149,7 @@ int ScenarioRunner::Run() {
 void ScenarioRunner::Execute(TForm1& form, const Command& c) {
   switch (c.kind) {
     case CommandKind::Frames:
-      RunFrames(form, c);
+      RunFrames(c);
       break;
     case CommandKind::Hold:
       SetKeys(form, c, true);
@@ -138,7 +182,8 @@ void ScenarioRunner::Execute(TForm1& form, const Command& c) {
       joystick_.reading = SimJoystick::Centred();
       break;
     case CommandKind::Turns:
-      RunTurns(c.count);
+      HandTurnsOver(c.count);
+      TakeEvents();
       break;
     case CommandKind::TurnsPerFrame:
       turnsPerFrame_ = c.count;
@@ -146,13 +191,16 @@ void ScenarioRunner::Execute(TForm1& form, const Command& c) {
     case CommandKind::Reseed:
       reseeds_.push_back(c.seed);
       break;
+    // The loop takes a change of focus at once, before the next pass's time
+    // goes by: activation re-arms the timer, so the next LagCount counts
+    // from now.
     case CommandKind::FocusLose:
-      events_.focused = false;
+      loop_.focused = false;
+      TakeEvents();
       break;
     case CommandKind::FocusGain:
-      // Activation re-arms the timer: the next LagCount counts from now.
-      if (!events_.focused) form.DXTimer1.Activate(clock_.now);
-      events_.focused = true;
+      loop_.focused = true;
+      TakeEvents();
       break;
     case CommandKind::ScreenLost:
       screen_.lost = true;
@@ -161,10 +209,9 @@ void ScenarioRunner::Execute(TForm1& form, const Command& c) {
       screen_.lost = false;
       break;
     case CommandKind::Menu:
-      if (c.text == "exit") form.exit1.Click();
-      if (c.text == "N1") form.N1.Click();
-      if (c.text == "N2") form.N2.Click();
-      if (c.text == "save") form.save1.Click();
+      if (const TMenuItem* item = MenuItemNamed(form, c.text))
+        loop_.PostChoice([item] { item->Click(); });
+      TakeEvents();
       break;
     case CommandKind::Png: {
       const std::string reason = parts_.writePng ? parts_.writePng(form.DXDraw1.Surface, c.text)
@@ -212,25 +259,29 @@ void ScenarioRunner::RunTurns(int64_t count) {
   }
 }
 
-// One pass of the message loop per frame: time goes by, the waiting enemy
-// turns are served, and a frame runs while the window is in front.
-void ScenarioRunner::RunFrames(TForm1& form, const Command& c) {
-  for (int64_t i = 0; i < c.count; ++i) {
-    clock_.now += static_cast<uint32_t>(c.lags[static_cast<size_t>(i) % c.lags.size()]);
-    if (parts_.window && !parts_.window->BeforePass(clock_.now)) {
-      stopped_ = true;
-      return;
-    }
-    RunTurns(turnsPerFrame_);
-    if (Over()) return;
-    if (!events_.focused) continue;  // no frames while another window is in front
-    lastLag_ = form.DXTimer1.Tick(clock_.now);
-    form.DXTimer1Timer(lastLag_);
-    SettleSoundDraws(soundThreadsBefore_);
-    ++frame_;
-    if (printEvery_ > 0 && frame_ % printEvery_ == 0) Print(form);
-    if (Over()) return;
+void ScenarioRunner::HandTurnsOver(int64_t count) {
+  if (count > 0) Application.Post([this, count] { RunTurns(count); });
+}
+
+void ScenarioRunner::TakeEvents() { Application.RunOnce(); }
+
+// One pass of the message loop per frame: the loop waits while the pass's
+// time goes by, serves the turns handed over, and runs a frame while the
+// window is in front.
+void ScenarioRunner::RunFrames(const Command& c) {
+  for (int64_t i = 0; i < c.count && !Over(); ++i) {
+    loop_.BeginPass(static_cast<uint32_t>(c.lags[static_cast<size_t>(i) % c.lags.size()]));
+    HandTurnsOver(turnsPerFrame_);
+    while (loop_.PassPending() && !Over()) Application.RunOnce();
   }
+}
+
+void ScenarioRunner::FrameRan(TForm1& form, int32_t lagCount) {
+  lastLag_ = lagCount;
+  form.DXTimer1Timer(lagCount);
+  SettleSoundDraws(soundThreadsBefore_);
+  ++frame_;
+  if (printEvery_ > 0 && frame_ % printEvery_ == 0) Print(form);
 }
 
 void ScenarioRunner::Print(TForm1& form) { out_ << StateLine(form, frame_, lastLag_) << '\n'; }

@@ -1,9 +1,11 @@
 #pragma once
-// Runs a scenario against the real form: FormCreate, the frame handler,
-// the hero's routine, enemy turns, rounds and rebuilds, with the machine
-// replaced by the scenario's clock, keys, joystick, focus and screen. The
-// headless driver keeps the back surface in memory and has no sound device;
-// a recording shown in the game's window puts its pictures on the screen.
+// Runs a scenario against the real form in the game's own message loop:
+// FormCreate, the frame handler, the hero's routine, enemy turns, rounds and
+// rebuilds, with the machine replaced by the scenario's clock, keys,
+// joystick, focus, menu clicks and screen, and the enemy's turns handed over
+// where the script puts them. The headless driver keeps the back surface in
+// memory and has no sound device; a recording shown in the game's window
+// puts its pictures on the screen.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,18 +16,10 @@
 #include "1_platform/platform_services.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_devices.h"
+#include "5_shell/scenario/scripted_loop.h"
 
 class AudioDevice;
 class TForm1;
-
-// What a run in a real window adds between passes: it keeps the window
-// alive and paces the run, and it may end the run early.
-class ScenarioWindow {
- public:
-  virtual ~ScenarioWindow() = default;
-  // Before each pass, with the scenario's clock for that pass; false stops.
-  virtual bool BeforePass(uint32_t scenarioNow) = 0;
-};
 
 struct ScenarioParts {
   Presenter* screen = nullptr;  // null: pictures stay in memory
@@ -42,7 +36,7 @@ struct ScenarioParts {
 class ScenarioRunner {
  public:
   ScenarioRunner(const Scenario& scenario, std::ostream& out, ScenarioParts parts = {})
-      : scenario_(scenario), out_(out), parts_(std::move(parts)) {}
+      : scenario_(scenario), out_(out), parts_(std::move(parts)), loop_(parts_.window) {}
 
   // The process's exit status: 0 when the scenario ran to its end or the
   // game quit, 1 when start-up failed. A failure at one of its lines (a
@@ -53,12 +47,17 @@ class ScenarioRunner {
   const std::string& FinalState() const { return finalState_; }
   int64_t Frames() const { return frame_; }
   // The window ended the run before the scenario did.
-  bool Stopped() const { return stopped_; }
+  bool Stopped() const { return loop_.Stopped(); }
 
  private:
   void Execute(TForm1& form, const Command& c);
-  void RunFrames(TForm1& form, const Command& c);
+  void RunFrames(const Command& c);
+  // Hands count turns over to the loop, which runs them at its next serve.
+  void HandTurnsOver(int64_t count);
   void RunTurns(int64_t count);
+  void FrameRan(TForm1& form, int32_t lagCount);
+  // A pass of the loop that takes what the script has just fed it.
+  void TakeEvents();
   void SetKeys(TForm1& form, const Command& c, bool down);
   void Print(TForm1& form);
   uint32_t NextReseedValue();
@@ -67,8 +66,7 @@ class ScenarioRunner {
   const Scenario& scenario_;
   std::ostream& out_;
   ScenarioParts parts_;
-  SimClock clock_;
-  SimEvents events_;
+  ScriptedLoop loop_;
   SimKeyboard keyboard_;
   SimJoystick joystick_;
   SimScreen screen_;
@@ -80,6 +78,5 @@ class ScenarioRunner {
   int64_t printEvery_ = 1;  // 0: only where the scenario says "print"
   int64_t turnsPerFrame_ = 0;
   uint64_t soundThreadsBefore_ = 0;
-  bool stopped_ = false;
   std::string finalState_;
 };

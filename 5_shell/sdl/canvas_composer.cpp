@@ -4,17 +4,16 @@
 #include <cstring>
 
 #include "1_platform/game_error.h"
+#include "1_platform/sdl/sdl_ptrs.h"
 
 namespace {
 Rgb565Table TableFor(uint32_t format) {
   if (!CanvasComposer::Supports(format))
     throw GameError(std::string("Cannot draw into screen pixels of format ") +
                     SDL_GetPixelFormatName(format));
-  SDL_PixelFormat* f = SDL_AllocFormat(format);
+  const SdlPixelFormatPtr f(SDL_AllocFormat(format));
   if (!f) throw GameError(std::string("Cannot read a screen pixel format: ") + SDL_GetError());
-  Rgb565Table table(f->Rshift, f->Gshift, f->Bshift, f->Amask);
-  SDL_FreeFormat(f);
-  return table;
+  return Rgb565Table(f->Rshift, f->Gshift, f->Bshift, f->Amask);
 }
 
 template <class Pixel>
@@ -25,36 +24,29 @@ CanvasSource<Pixel> SourceOf(const SDL_Surface* s) {
 }  // namespace
 
 bool CanvasComposer::Supports(uint32_t format) {
-  SDL_PixelFormat* f = SDL_AllocFormat(format);
+  const SdlPixelFormatPtr f(SDL_AllocFormat(format));
   if (!f) return false;
-  const bool ok = f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
-                  !SDL_ISPIXELFORMAT_INDEXED(format);
-  SDL_FreeFormat(f);
-  return ok;
+  return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
+         !SDL_ISPIXELFORMAT_INDEXED(format);
 }
 
 CanvasComposer::CanvasComposer(uint32_t format)
     : table_(TableFor(format)), picture_(kSurfaceWidth, kSurfaceHeight) {
-  layer_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, format);
-  if (layer_) layerRenderer_ = SDL_CreateSoftwareRenderer(layer_);
-  if (!layerRenderer_) {
-    const std::string why = SDL_GetError();
-    if (layer_) SDL_FreeSurface(layer_);
-    throw GameError("Cannot make the menu bar's drawing layer: " + why);
-  }
+  layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, format));
+  if (layer_) layerRenderer_.reset(SDL_CreateSoftwareRenderer(layer_.get()));
+  if (!layerRenderer_)
+    throw GameError(std::string("Cannot make the menu bar's drawing layer: ") + SDL_GetError());
 }
 
 CanvasComposer::~CanvasComposer() {
   if (painter_) painter_->ForgetTextures();  // they belong to the layer's renderer
-  SDL_DestroyRenderer(layerRenderer_);
-  SDL_FreeSurface(layer_);
 }
 
 void CanvasComposer::SetMenuBar(const MenuBar* bar, MenuBarPainter* painter) {
   if (painter_ && painter_ != painter) painter_->ForgetTextures();
   bar_ = bar;
   painter_ = painter;
-  look_ = "\x01";  // never a real look: the next refresh paints
+  look_.assign(1, '\x01');  // never a real look: the next refresh paints
 }
 
 const std::vector<CanvasRect>& CanvasComposer::TakePicture(const Surface16& picture) {
@@ -116,21 +108,21 @@ bool CanvasComposer::RefreshBar() {
   uncovered_ = dropdown_;
   dropdown_ = {};
   if (!bar_ || !painter_) {
-    SDL_FillRect(layer_, nullptr, SDL_MapRGB(layer_->format, 0, 0, 0));
+    SDL_FillRect(layer_.get(), nullptr, SDL_MapRGB(layer_->format, 0, 0, 0));
     return true;
   }
-  painter_->DrawStrip(layerRenderer_, *bar_);
+  painter_->DrawStrip(layerRenderer_.get(), *bar_);
   if (bar_->OpenIndex() >= 0) {
-    painter_->DrawDropdown(layerRenderer_, *bar_);
+    painter_->DrawDropdown(layerRenderer_.get(), *bar_);
     const MenuRect d = bar_->DropdownRect();
     dropdown_ = {d.x, d.y, d.w, d.h};
   }
-  SDL_RenderFlush(layerRenderer_);  // the drawing reaches the layer's pixels now
+  SDL_RenderFlush(layerRenderer_.get());  // the drawing reaches the layer's pixels now
   return true;
 }
 
 void CanvasComposer::DrawStrip(const CanvasScaler& scaler, const ScreenTarget& target) const {
-  scaler.Scale(SourceOf<uint32_t>(layer_), kStrip, target);
+  scaler.Scale(SourceOf<uint32_t>(layer_.get()), kStrip, target);
 }
 
 void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target) const {
@@ -138,7 +130,7 @@ void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget&
   const CanvasSource<uint16_t> picture{
       picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
   scaler.Scale(picture, table_.Data(), kPicture, target);
-  if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_), dropdown_, target);
+  if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_.get()), dropdown_, target);
 }
 
 void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target,
@@ -146,5 +138,5 @@ void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget&
   const CanvasSource<uint16_t> picture{
       picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
   for (const CanvasRect& a : areas) scaler.Scale(picture, table_.Data(), a, target);
-  if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_), dropdown_, target);
+  if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_.get()), dropdown_, target);
 }

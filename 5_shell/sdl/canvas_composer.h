@@ -11,6 +11,7 @@
 
 #include "1_platform/canvas_scaler.h"
 #include "1_platform/rgb565_table.h"
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "1_platform/surface.h"
 #include "5_shell/sdl/menu_bar.h"
 #include "5_shell/sdl/menu_bar_painter.h"
@@ -58,8 +59,8 @@ class CanvasComposer {
   std::string BarLook() const;
 
   Rgb565Table table_;
-  SDL_Surface* layer_ = nullptr;
-  SDL_Renderer* layerRenderer_ = nullptr;
+  SdlSurfacePtr layer_;
+  SdlRendererPtr layerRenderer_;  // draws into layer_, so goes first
   Surface16 picture_;
   std::vector<CanvasRect> changed_;
   const MenuBar* bar_ = nullptr;

@@ -13,12 +13,13 @@ TtfFontPtr OpenEmbeddedFont(int points) {
   const EmbeddedFile* file = EmbeddedFont();
   if (!file || !file->data || file->size == 0)
     throw GameError("The overlay font is missing from the game's build");
-  SDL_RWops* rw = SDL_RWFromConstMem(file->data, static_cast<int>(file->size));
+  SdlRwopsPtr rw(SDL_RWFromConstMem(file->data, static_cast<int>(file->size)));
   if (!rw) throw GameError(std::string("Cannot read the overlay font: ") + SDL_GetError());
-  // freesrc = 1: the font closes the memory stream with itself.
-  TTF_Font* font = TTF_OpenFontDPIRW(rw, 1, points, kScreenDpi, kScreenDpi);
+  // freesrc = 1: the stream goes to the font, which closes it with itself
+  // (or at once when the font cannot be opened).
+  TtfFontPtr font(TTF_OpenFontDPIRW(rw.release(), 1, points, kScreenDpi, kScreenDpi));
   if (!font) throw GameError(std::string("Cannot open the overlay font: ") + TTF_GetError());
-  return TtfFontPtr(font);
+  return font;
 }
 
 TtfLibrary::TtfLibrary() {

@@ -1,14 +1,7 @@
 #pragma once
 // The game's one face, DejaVu Sans, built into the binary: the overlay and
 // the menu bar open it at their own sizes.
-#include <SDL_ttf.h>
-
-#include <memory>
-
-struct TtfFontCloser {
-  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-};
-using TtfFontPtr = std::unique_ptr<TTF_Font, TtfFontCloser>;
+#include "1_platform/sdl/sdl_ptrs.h"
 
 // Opens the face at `points` on a 96 dpi screen (12 points: a 16 pixel em).
 // Raises GameError when the font is missing or cannot be opened; TTF_Init

@@ -11,6 +11,7 @@
 #include "1_platform/sdl/png_decoder.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/main_form.h"
 #include "1_platform/application.h"
 #include "5_shell/scenario/game_recorder.h"
@@ -24,7 +25,7 @@
 #include "5_shell/sdl/sdl_presenter.h"
 #include "5_shell/sdl/ttf_text_writer.h"
 #include "5_shell/sdl/window_icon.h"
-#include "1_platform/sdl/x11_display_watch.h"
+#include "1_platform/sdl/x11_window.h"
 #include "5_shell/sdl/window_mode.h"
 #include "3_sound/sdl/sdl_audio_device.h"
 #include "4_units/enemy_turn.h"
@@ -36,11 +37,6 @@ constexpr char kTitle[] = "reveriscape";
 struct SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
-
-struct WindowDestroyer {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, WindowDestroyer>;
 
 // The parts of the window that the form draws through and reads from.
 struct Screen {
@@ -61,6 +57,59 @@ struct Screen {
   SdlKeyboardSource keyboard;
   SdlJoystickSource joystick;
   SdlAudioDevice audio;  // outlives the form, whose sound output closes it
+};
+
+// What the window and the message loop call into the form through: set
+// together once the form stands, undone in reverse order before it goes
+// (also when the loop ends by a throw).
+class FormHooks {
+ public:
+  FormHooks(Screen& screen, TForm1& form, MenuBar& bar, GameRecorder* recorder)
+      : screen_(screen) {
+    try {
+      screen.presenter->SetMenuBar(&bar, &screen.painter);
+      screen.events.SetMenuBar(&bar);
+      screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
+      screen.events.onClose = [] {
+        if (Form1) Form1->Close();
+      };
+      Application.clock = &screen.clock;
+      Application.events = &screen.events;
+      Application.timer = &form.DXTimer1;
+      Application.onTimer = [f = &form, recorder, &mode = screen.mode](int32_t lagCount) {
+        f->DXTimer1Timer(lagCount);
+        if (recorder) recorder->FrameRan(lagCount, f->DXTimer1);
+        mode.FinishStart();
+      };
+      // The pick-up sounds are heard only while the game is in front.
+      Application.onActiveChange = [f = &form, recorder](bool active) {
+        f->DXSound1.SoundMixer().SetAudible(active);
+        if (recorder) recorder->FocusChanged(active, f->DXTimer1);
+      };
+    } catch (...) {
+      Undo();
+      throw;
+    }
+  }
+  ~FormHooks() { Undo(); }
+  FormHooks(const FormHooks&) = delete;
+  FormHooks& operator=(const FormHooks&) = delete;
+
+ private:
+  // Every hook back to none, last set first; unset ones were none already.
+  void Undo() {
+    Application.onActiveChange = nullptr;
+    Application.onTimer = nullptr;
+    Application.timer = nullptr;
+    Application.events = nullptr;
+    Application.clock = nullptr;
+    screen_.events.onClose = nullptr;
+    screen_.events.onToggleFullScreen = nullptr;
+    screen_.events.SetMenuBar(nullptr);
+    screen_.presenter->SetMenuBar(nullptr, nullptr);
+  }
+
+  Screen& screen_;
 };
 
 // Without any screen SDL falls back to drawing into memory, where nobody
@@ -99,6 +148,7 @@ class FormRun {
   GameRecorder* recorder_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<MenuBar> bar_;
+  std::optional<FormHooks> hooks_;
   int status_ = 0;
 };
 
@@ -132,30 +182,12 @@ bool FormRun::Begin() {
     return false;
   }
 
-  bar_ = std::make_unique<MenuBar>(
-      &form_->MainMenu1,
-      [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
-  screen.presenter->SetMenuBar(bar_.get(), &screen.painter);
-  screen.events.SetMenuBar(bar_.get());
-  screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
-  screen.events.onClose = [] {
-    if (Form1) Form1->Close();
-  };
+  bar_ = std::make_unique<MenuBar>(&form_->MainMenu1, [&painter = screen.painter](
+                                                          const std::string& s) {
+    return painter.TextWidth(s);
+  });
   if (recorder) recorder->Attach(*form_);
-  Application.clock = &screen.clock;
-  Application.events = &screen.events;
-  Application.timer = &form_->DXTimer1;
-  Application.onTimer = [f = form_.get(), recorder, &mode = screen.mode](int32_t lagCount) {
-    f->DXTimer1Timer(lagCount);
-    if (recorder) recorder->FrameRan(lagCount, f->DXTimer1);
-    mode.FinishStart();
-  };
-  // The pick-up sounds are heard only while the game is in front.
-  Application.onActiveChange = [f = form_.get(), recorder](bool active) {
-    f->DXSound1.SoundMixer().SetAudible(active);
-    if (recorder) recorder->FocusChanged(active, f->DXTimer1);
-  };
-
+  hooks_.emplace(screen, *form_, *bar_, recorder);
   try {
     if (!Application.Terminated()) {  // not closed while a message box was open
       form_->Show();
@@ -186,14 +218,8 @@ bool FormRun::Step() {
 
 int FormRun::End() {
   if (recorder_) recorder_->End();
-  // Nothing may reach the form once it starts to go.
-  screen_.events.onClose = nullptr;
-  screen_.events.SetMenuBar(nullptr);
-  screen_.events.onToggleFullScreen = nullptr;
-  screen_.presenter->SetMenuBar(nullptr, nullptr);
-  Application.onTimer = nullptr;
-  Application.onActiveChange = nullptr;
-  Application.timer = nullptr;
+  hooks_.reset();  // nothing reaches the form or its bar once they start to go
+  bar_.reset();
   form_.reset();
   Application.HandOver.SetWakeUp(nullptr);  // the event source goes next
   return status_;
@@ -204,8 +230,8 @@ int FormRun::End() {
 // Wayland library print a line of its own before ours; the screens that can
 // still exist then are an X server and the console's own display.
 bool SkipImpossibleWayland() {
-#if defined(__EMSCRIPTEN__)
-  return false;  // a page has one display: the canvas
+#if !defined(SDL_VIDEO_DRIVER_WAYLAND)
+  return false;  // an SDL with no Wayland driver (Windows) never probes for one
 #endif
   if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY") ||
       SDL_getenv("XDG_RUNTIME_DIR"))
@@ -232,7 +258,7 @@ std::string WhyNoDisplay(bool onlyXOrConsole) {
 struct SteppedGame::Parts {
   std::optional<SdlSession> session;
   SdlMessageBoxSink messages;
-  WindowPtr window;
+  SdlWindowPtr window;
   std::optional<TtfLibrary> ttf;
   std::unique_ptr<Screen> screen;
   std::unique_ptr<GameRecorder> recorder;
@@ -314,8 +340,6 @@ int SteppedGame::Finish() {
   if (p.form) p.status = p.form->End();
   p.form.reset();
   p.ended = true;
-  Application.events = nullptr;
-  Application.clock = nullptr;
   if (p.session && GameWindowLost()) LeaveLostWindow();
   return p.status;
 }

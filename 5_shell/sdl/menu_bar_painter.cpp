@@ -40,8 +40,6 @@ int MenuBarPainter::TextWidth(const std::string& utf8) const {
 }
 
 void MenuBarPainter::ForgetTextures() {
-  for (auto& [text, caption] : cache_)
-    if (caption.texture) SDL_DestroyTexture(caption.texture);
   cache_.clear();
   cacheOwner_ = nullptr;
 }
@@ -51,7 +49,6 @@ void MenuBarPainter::ForgetOldest() {
   for (auto it = cache_.begin(); it != cache_.end(); ++it)
     if (it->second.lastUse < oldest->second.lastUse) oldest = it;
   if (oldest == cache_.end()) return;
-  if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
   cache_.erase(oldest);
 }
 
@@ -70,13 +67,13 @@ const MenuBarPainter::Caption& MenuBarPainter::CaptionFor(SDL_Renderer* renderer
   c.lastUse = ++uses_;
   if (utf8.empty()) return c;
   // White glyphs, tinted per use: one texture serves plain and selected text.
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  const SdlSurfacePtr s(
+      TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!s) return c;
-  c.texture = SDL_CreateTextureFromSurface(renderer, s);
+  c.texture.reset(SDL_CreateTextureFromSurface(renderer, s.get()));
   c.w = s->w;
   c.h = s->h;
-  SDL_FreeSurface(s);
-  if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  if (c.texture) SDL_SetTextureBlendMode(c.texture.get(), SDL_BLENDMODE_BLEND);
   return c;
 }
 
@@ -84,9 +81,9 @@ void MenuBarPainter::DrawText(SDL_Renderer* renderer, const std::string& utf8, i
                               SDL_Color colour) {
   const Caption& c = CaptionFor(renderer, utf8);
   if (!c.texture) return;
-  SDL_SetTextureColorMod(c.texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureColorMod(c.texture.get(), colour.r, colour.g, colour.b);
   const SDL_Rect dst{x, centreY - c.h / 2, c.w, c.h};
-  SDL_RenderCopy(renderer, c.texture, nullptr, &dst);
+  SDL_RenderCopy(renderer, c.texture.get(), nullptr, &dst);
 }
 
 void MenuBarPainter::DrawStrip(SDL_Renderer* renderer, const MenuBar& bar) {

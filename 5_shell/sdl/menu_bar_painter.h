@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/sdl/embedded_font.h"
 #include "5_shell/sdl/menu_bar.h"
 
@@ -34,7 +35,7 @@ class MenuBarPainter {
 
  private:
   struct Caption {
-    SDL_Texture* texture = nullptr;
+    SdlTexturePtr texture;  // of cacheOwner_
     int w = 0, h = 0;
     uint64_t lastUse = 0;
   };

@@ -24,8 +24,9 @@
 namespace {
 constexpr int kEscape = 27;  // the quit key's virtual-key code
 
-// Keeps the window alive between passes, holds each pass back until its
-// recorded moment when paced, and ends the run on the quit key or a close.
+// Keeps the window alive while the loop runs, holds each of the loop's
+// waits back until its recorded moment when paced, and ends the run on the
+// quit key or a close.
 class PlaybackWindow : public ScenarioWindow {
  public:
   PlaybackWindow(const PlaybackScreen& screen, bool paced) : screen_(screen), paced_(paced) {
@@ -33,14 +34,18 @@ class PlaybackWindow : public ScenarioWindow {
   }
   ~PlaybackWindow() override { screen_.events.onClose = nullptr; }
 
-  bool BeforePass(uint32_t scenarioNow) override {
+  bool Pump() override {
+    screen_.events.PumpEvents();
+    return !QuitAsked();
+  }
+
+  bool WaitUntil(uint32_t moment) override {
     if (!started_) {
       started_ = true;
-      start_ = SDL_GetTicks() - scenarioNow;
+      start_ = SDL_GetTicks() - moment;
     }
-    screen_.events.PumpEvents();
     while (paced_ && !QuitAsked()) {
-      const auto due = static_cast<int32_t>(start_ + scenarioNow - SDL_GetTicks());
+      const auto due = static_cast<int32_t>(start_ + moment - SDL_GetTicks());
       if (due <= 0) break;
 #if defined(__EMSCRIPTEN__)
       // The page runs on while the recording waits for its moment.

@@ -1,11 +1,10 @@
 #include "5_shell/sdl/present_path.h"
 
-#include <SDL_syswm.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "1_platform/sdl/x11_window.h"
 #include "5_shell/sdl/sdl_presenter.h"
 #include "5_shell/sdl/texture_presenter.h"
 #include "5_shell/sdl/window_surface_presenter.h"
@@ -13,67 +12,6 @@
 namespace {
 bool Is(const char* value, const char* name) { return value && std::strcmp(value, name) == 0; }
 }  // namespace
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-namespace {
-// The few Xlib calls we need, from the library SDL has loaded already
-// rather than linked against.
-struct Xlib {
-  void* handle = SDL_LoadObject("libX11.so.6");
-  ~Xlib() {
-    if (handle) SDL_UnloadObject(handle);
-  }
-  template <class F>
-  F Get(const char* name) const {
-    return handle ? reinterpret_cast<F>(SDL_LoadFunction(handle, name)) : nullptr;
-  }
-};
-
-Display* X11DisplayOf(SDL_Window* window) {
-  SDL_SysWMinfo wm;
-  SDL_VERSION(&wm.version);
-  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return nullptr;
-  return wm.info.x11.display;
-}
-}  // namespace
-
-bool XServerOffersDirectRendering(SDL_Window* window) {
-  Display* display = X11DisplayOf(window);
-  const Xlib xlib;
-  auto query = xlib.Get<int (*)(Display*, const char*, int*, int*, int*)>("XQueryExtension");
-  if (!display || !query) return true;
-  int opcode = 0, event = 0, error = 0;
-  return query(display, "DRI3", &opcode, &event, &error) ||
-         query(display, "DRI2", &opcode, &event, &error);
-}
-
-bool WindowManagerRuns(SDL_Window* window) {
-  Display* display = X11DisplayOf(window);
-  const Xlib xlib;
-  auto intern = xlib.Get<Atom (*)(Display*, const char*, int)>("XInternAtom");
-  auto root = xlib.Get<Window (*)(Display*)>("XDefaultRootWindow");
-  auto property =
-      xlib.Get<int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
-                       unsigned long*, unsigned char**)>("XGetWindowProperty");
-  auto release = xlib.Get<int (*)(void*)>("XFree");
-  if (!display || !intern || !root || !property || !release) return true;
-  const Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", 1);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  const bool found = property(display, root(display), check, 0, 1, 0, AnyPropertyType, &type,
-                              &format, &items, &after, &data) == Success &&
-                     items > 0;
-  if (data) release(data);
-  return found;
-}
-#else
-// No X server behind the window (a web page): nothing to ask.
-bool XServerOffersDirectRendering(SDL_Window*) { return true; }
-bool WindowManagerRuns(SDL_Window*) { return true; }
-#endif
 
 PresentPath ChoosePresentPath(SDL_Window* window) {
   const char* forced = SDL_getenv("REVERISCAPE_PRESENT");
@@ -83,8 +21,11 @@ PresentPath ChoosePresentPath(SDL_Window* window) {
     return Is(driver, "software") ? PresentPath::SoftwareRenderer : PresentPath::Renderer;
   if (Is(driver, "software")) return PresentPath::WindowSurface;
   if (driver && *driver) return PresentPath::Renderer;  // a renderer asked for by name
-  // In a page the window's surface is a 2-D canvas of its own: without a
-  // GPU far cheaper than the WebGL renderer (bench/web_present.sh).
+  // Windows gives a window a surface of its own too (a GDI bitmap); under
+  // Wine on a machine without a GPU the renderer costs 15 times more.
+  if (Is(SDL_GetCurrentVideoDriver(), "windows")) return PresentPath::WindowSurface;
+  // In a page it is a 2-D canvas: without a GPU a seventh of the CPU of the
+  // WebGL renderer (bench/web_present.sh).
   if (Is(SDL_GetCurrentVideoDriver(), "emscripten")) return PresentPath::WindowSurface;
   // Only X11 gives a window a surface of its own; elsewhere SDL would
   // build it on a renderer anyway.

@@ -12,11 +12,3 @@
 enum class PresentPath { WindowSurface, Renderer, SoftwareRenderer };
 
 PresentPath ChoosePresentPath(SDL_Window* window);
-
-// Whether the X server behind the window offers direct rendering (DRI2 or
-// DRI3): without it, OpenGL can only rasterise in software.
-bool XServerOffersDirectRendering(SDL_Window* window);
-
-// Whether a window manager runs on the window's X server (true elsewhere):
-// without one, nobody acts on a full-screen request.
-bool WindowManagerRuns(SDL_Window* window);

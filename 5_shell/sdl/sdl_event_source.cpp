@@ -36,6 +36,21 @@ MenuKey MenuKeyFor(const SDL_Keysym& key) {
       return MenuKey::Other;
   }
 }
+
+#if defined(_WIN32)
+// SDL waits on Windows through a window-system timer, which never fires
+// sooner than 10 ms and only on the system's tick (15.6 ms on most
+// machines): every gap of a few ms between frames would last a whole tick.
+// Short sleeps of 1 ms (SDL asks the system for that resolution) instead.
+bool WaitEventInShortSleeps(SDL_Event& event, int timeoutMs) {
+  const uint64_t until = SDL_GetTicks64() + uint64_t(timeoutMs);
+  while (!SDL_PollEvent(&event)) {
+    if (SDL_GetTicks64() >= until) return false;
+    SDL_Delay(1);
+  }
+  return true;
+}
+#endif
 }  // namespace
 
 SdlEventSource::SdlEventSource(SDL_Window* window, SdlPresenter* presenter)
@@ -57,7 +72,11 @@ void SdlEventSource::WaitEvents(int timeoutMs) {
   return;
 #endif
   SDL_Event event;
+#if defined(_WIN32)
+  const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : WaitEventInShortSleeps(event, timeoutMs);
+#else
   const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+#endif
   if (!got) return;
   Dispatch(event);
   PumpEvents();

@@ -9,13 +9,13 @@ TexturePresenter::Made TexturePresenter::MakeRenderer(SDL_Window* window, bool s
   // Pixels stay square blocks when the canvas is scaled.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   Made m;
-  if (!softwareOnly) m.renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!m.renderer) m.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!softwareOnly) m.renderer.reset(SDL_CreateRenderer(window, -1, 0));
+  if (!m.renderer) m.renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (!m.renderer)
     throw GameError(std::string("Cannot draw into the game's window: ") + SDL_GetError());
   // The renderer's first 32-bit format that we can write: no conversion on upload.
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(m.renderer, &info) == 0)
+  if (SDL_GetRendererInfo(m.renderer.get(), &info) == 0)
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
       if (CanvasComposer::Supports(info.texture_formats[i])) {
         m.format = info.texture_formats[i];
@@ -27,36 +27,31 @@ TexturePresenter::Made TexturePresenter::MakeRenderer(SDL_Window* window, bool s
 TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly)
     : TexturePresenter(window, softwareOnly, MakeRenderer(window, softwareOnly)) {}
 
+// `made` keeps the renderer until it is moved in: should the composer
+// throw while the base is built, the renderer goes with `made`.
 TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly, Made made)
     : SdlPresenter(
           made.format, std::string("renderer ") +
                            [&] {
                              SDL_RendererInfo info{};
-                             return SDL_GetRendererInfo(made.renderer, &info) == 0 ? info.name
-                                                                                   : "?";
+                             return SDL_GetRendererInfo(made.renderer.get(), &info) == 0
+                                        ? info.name
+                                        : "?";
                            }()),
       window_(window),
       softwareOnly_(softwareOnly),
-      renderer_(made.renderer),
+      renderer_(std::move(made.renderer)),
       format_(made.format),
       oneToOne_(FitCanvas(kCanvasWidth, kCanvasHeight, kCanvasWidth, kCanvasHeight)) {
-  if (!CreateTexture()) {
-    const std::string why = SDL_GetError();
-    SDL_DestroyRenderer(renderer_);
-    throw GameError("Cannot make the game's picture texture: " + why);
-  }
-}
-
-TexturePresenter::~TexturePresenter() {
-  if (canvas_) SDL_DestroyTexture(canvas_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (!CreateTexture())
+    throw GameError(std::string("Cannot make the game's picture texture: ") + SDL_GetError());
 }
 
 bool TexturePresenter::CreateTexture() {
-  if (canvas_) SDL_DestroyTexture(canvas_);
-  canvas_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, kCanvasWidth,
-                              kCanvasHeight);
-  if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);  // every pixel is opaque
+  canvas_.reset();  // the old one goes before its successor is asked for
+  canvas_.reset(SDL_CreateTexture(renderer_.get(), format_, SDL_TEXTUREACCESS_STREAMING,
+                                  kCanvasWidth, kCanvasHeight));
+  if (canvas_) SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);  // every pixel is opaque
   return canvas_ != nullptr;
 }
 
@@ -70,10 +65,8 @@ bool TexturePresenter::RestoreIfLost() {
   bool ok = CreateTexture();
   if (!ok || deviceLost_) {
     // The texture would not come back: start over with a new renderer.
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = nullptr;
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    canvas_.reset();
+    renderer_.reset();
     try {
       renderer_ = MakeRenderer(window_, softwareOnly_).renderer;
     } catch (const GameError&) {
@@ -96,22 +89,22 @@ void TexturePresenter::Show(const std::vector<CanvasRect>*) {
   composer_.RefreshBar();
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(canvas_, nullptr, &pixels, &pitch) != 0) return;
+  if (SDL_LockTexture(canvas_.get(), nullptr, &pixels, &pitch) != 0) return;
   const ScreenTarget target{static_cast<uint32_t*>(pixels), pitch / 4, kCanvasWidth, kCanvasHeight};
   composer_.DrawStrip(oneToOne_, target);
   composer_.DrawPicture(oneToOne_, target);
-  SDL_UnlockTexture(canvas_);
+  SDL_UnlockTexture(canvas_.get());
 
   int w = 0, h = 0, windowW = 0, windowH = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   SDL_GetWindowSize(window_, &windowW, &windowH);
   layout_ = FitCanvas(kCanvasWidth, kCanvasHeight, w, h);
   mouseScaleX_ = windowW > 0 ? static_cast<float>(w) / windowW : 1;
   mouseScaleY_ = windowH > 0 ? static_cast<float>(h) / windowH : 1;
 
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
   const SDL_Rect dst{layout_.left, layout_.top, layout_.width, layout_.height};
-  SDL_RenderCopy(renderer_, canvas_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderCopy(renderer_.get(), canvas_.get(), nullptr, &dst);
+  SDL_RenderPresent(renderer_.get());
 }

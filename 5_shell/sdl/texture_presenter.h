@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/sdl/sdl_presenter.h"
 
 class TexturePresenter : public SdlPresenter {
@@ -14,7 +15,6 @@ class TexturePresenter : public SdlPresenter {
   // Raises GameError when no renderer or texture can be made. With
   // `softwareOnly` SDL's own software renderer is used.
   TexturePresenter(SDL_Window* window, bool softwareOnly);
-  ~TexturePresenter() override;
 
   bool RestoreIfLost() override;
   void Redraw() override;
@@ -23,7 +23,7 @@ class TexturePresenter : public SdlPresenter {
 
  private:
   struct Made {
-    SDL_Renderer* renderer = nullptr;
+    SdlRendererPtr renderer;
     uint32_t format = SDL_PIXELFORMAT_ARGB8888;
   };
   TexturePresenter(SDL_Window* window, bool softwareOnly, Made made);
@@ -33,9 +33,9 @@ class TexturePresenter : public SdlPresenter {
 
   SDL_Window* window_;
   bool softwareOnly_;
-  SDL_Renderer* renderer_;
+  SdlRendererPtr renderer_;
   uint32_t format_;
-  SDL_Texture* canvas_ = nullptr;
+  SdlTexturePtr canvas_;  // the renderer's, so declared after it
   CanvasScaler oneToOne_;
   bool lost_ = false;
   bool deviceLost_ = false;

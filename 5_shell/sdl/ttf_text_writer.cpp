@@ -4,15 +4,8 @@
 
 #include <algorithm>
 
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/sdl/blend_toward_white.h"
-
-namespace {
-struct SurfaceFreer {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFreer>;
-
-}  // namespace
 
 TtfTextWriter::TtfTextWriter() : font_(OpenEmbeddedFont(kPoints)) {}
 
@@ -23,10 +16,10 @@ const TtfTextWriter::Coverage& TtfTextWriter::Render(const std::string& utf8) {
   if (cache_.size() >= kCacheLimit) cache_.clear();
   Coverage& c = cache_[utf8];
   if (utf8.empty()) return c;
-  SurfacePtr rendered(
+  SdlSurfacePtr rendered(
       TTF_RenderUTF8_Blended(font_.get(), utf8.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!rendered) return c;  // a string the face cannot draw shows nothing
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  SdlSurfacePtr argb(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (!argb) return c;
   c.width = argb->w;
   c.height = argb->h;

@@ -4,8 +4,8 @@
 #include <emscripten.h>
 #endif
 
+#include "1_platform/sdl/x11_window.h"
 #include "5_shell/sdl/menu_metrics.h"
-#include "5_shell/sdl/present_path.h"
 
 namespace {
 // Room for a title bar and borders, which the usable area does not leave.

@@ -298,6 +298,24 @@ void GameWindowTest::ParkPointer() {
   ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(w - 1) + " " + std::to_string(h - 1)));
 }
 
+bool GameWindowTest::OpenFileMenu(std::chrono::milliseconds limit) {
+  Click(kBarItemPadding + 4, kMenuStripHeight / 2.0);
+  if (HasFatalFailure()) return false;
+  // The dropdown's grey right of "exit" shows it open.
+  const double dropTop = kMenuStripHeight + kDropdownBorder;
+  const double exitX = kDropdownBorder + kDropdownTextLeft + 4;
+  return WaitFor(limit, [&] {
+    Screenshot s;
+    return TakeScreenshot(s) &&
+           CountIn(s, box_, exitX + 30, dropTop + 1, exitX + 34, dropTop + 3, MenuGrey) > 0;
+  });
+}
+
+void GameWindowTest::ClickFileExit() {
+  Click(kDropdownBorder + kDropdownTextLeft + 4,
+        kMenuStripHeight + kDropdownBorder + kDropdownItemHeight / 2.0);
+}
+
 void GameWindowTest::ExpectCleanExitWithin(std::chrono::milliseconds limit,
                                            const std::string& after) {
   ASSERT_TRUE(WaitFor(limit, [&] { return !Running(); })) << "the game did not end after " << after;

@@ -127,6 +127,11 @@ class GameWindowTest : public ::testing::Test {
   void PressKeys(const std::string& combo);
   // Puts the pointer out of the menu bar's way, in the screen's bottom-right corner.
   void ParkPointer();
+  // Clicks "File" in the menu bar and waits for its dropdown to show;
+  // false when it did not open within `limit`.
+  bool OpenFileMenu(std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // Clicks "exit" in the open "File" dropdown.
+  void ClickFileExit();
 
   // Waits for the game to end by itself and expects exit status 0.
   void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after);

@@ -16,20 +16,15 @@ MenuStripReader::MenuStripReader()
   save_ = {"save1", "save", nullptr, {}};
   menu_.Items = {&file_, &game_, &n3_, &save_};
 
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kMenuStripHeight, 32,
-                                            SDL_PIXELFORMAT_ARGB8888);
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kMenuStripHeight, 32,
+                                                SDL_PIXELFORMAT_ARGB8888));
   if (!surface_) throw GameError(std::string("Cannot make a strip surface: ") + SDL_GetError());
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    SDL_FreeSurface(surface_);
-    throw GameError(std::string("Cannot make a strip renderer: ") + SDL_GetError());
-  }
+  renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+  if (!renderer_) throw GameError(std::string("Cannot make a strip renderer: ") + SDL_GetError());
 }
 
 MenuStripReader::~MenuStripReader() {
   painter_.ForgetTextures();  // before their renderer goes
-  SDL_DestroyRenderer(renderer_);
-  SDL_FreeSurface(surface_);
 }
 
 std::vector<Rgb> MenuStripReader::StripOf(const Screenshot& shot, const Letterbox& box) {
@@ -42,8 +37,8 @@ std::vector<Rgb> MenuStripReader::StripOf(const Screenshot& shot, const Letterbo
 
 int MenuStripReader::Mismatch(const std::vector<Rgb>& strip, const std::string& caption) {
   n3_.Caption = caption;
-  painter_.DrawStrip(renderer_, bar_);
-  SDL_RenderPresent(renderer_);
+  painter_.DrawStrip(renderer_.get(), bar_);
+  SDL_RenderPresent(renderer_.get());
   int differ = 0;
   const auto* row0 = static_cast<const uint8_t*>(surface_->pixels);
   for (int y = 0; y < kMenuStripHeight; ++y) {

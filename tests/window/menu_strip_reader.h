@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/menu.h"
 #include "5_shell/sdl/embedded_font.h"
 #include "5_shell/sdl/menu_bar.h"
@@ -40,8 +41,8 @@ class MenuStripReader {
   TtfLibrary ttf_;
   TtfFontPtr font_;
   MenuBarPainter painter_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SdlSurfacePtr surface_;
+  SdlRendererPtr renderer_;  // draws into surface_, so goes first
   TMenuItem exit1_, file_, n1_, game_, n3_, save_;
   TMainMenu menu_;
   MenuBar bar_;

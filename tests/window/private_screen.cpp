@@ -44,7 +44,7 @@ PrivateScreen::PrivateScreen(int width, int height) {
   for (int n = 140; n < 200 && display.empty(); ++n)
     if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) != 0 &&
         access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) != 0)
-      display = ":" + std::to_string(n);
+      display = std::string(":").append(std::to_string(n));
   if (display.empty()) {
     problem_ = "no free display number";
     return;

@@ -33,15 +33,8 @@ TEST_F(WindowEndToEnd, ShowsMenuAndOverlayAndExitsFromFileMenu) {
   EXPECT_EQ(CountIn(shot, box, 0, 0, 641, kMenuStripHeight - 1, White), 0);
 
   // "File" opens its dropdown over the picture; "exit" in it ends the game.
-  ASSERT_NO_FATAL_FAILURE(Click(kBarItemPadding + 4, kMenuStripHeight / 2.0));
-  const double dropTop = kMenuStripHeight + kDropdownBorder;
-  const double exitX = kDropdownBorder + kDropdownTextLeft + 4;
-  ASSERT_TRUE(WaitFor(5s, [&] {
-    Screenshot s;
-    return TakeScreenshot(s) &&
-           CountIn(s, box, exitX + 30, dropTop + 1, exitX + 34, dropTop + 3, MenuGrey) > 0;
-  })) << "the \"File\" dropdown did not open";
-  ASSERT_NO_FATAL_FAILURE(Click(exitX, dropTop + kDropdownItemHeight / 2.0));
+  ASSERT_TRUE(OpenFileMenu()) << "the \"File\" dropdown did not open";
+  ASSERT_NO_FATAL_FAILURE(ClickFileExit());
   ExpectCleanExitWithin(5s, "\"exit\"");
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "1_platform/hand_over.h"
+#include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/sdl/sdl_event_source.h"
 
 // SDL's desktop-bus connection keeps a buffer for the life of the process;
@@ -22,18 +23,18 @@ class WindowEventSource : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests need an X server";
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    window_ = SDL_CreateWindow("reveriscape test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    window_.reset(SDL_CreateWindow("reveriscape test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
     ASSERT_NE(window_, nullptr) << SDL_GetError();
   }
   void TearDown() override {
-    if (window_) SDL_DestroyWindow(window_);
+    window_.reset();
     SDL_Quit();
   }
-  SDL_Window* window_ = nullptr;
+  SdlWindowPtr window_;
 };
 
 TEST_F(WindowEventSource, HandOverFromAnotherThreadWakesAnUnlimitedWait) {
-  SdlEventSource events(window_, nullptr);
+  SdlEventSource events(window_.get(), nullptr);
   bool closed = false;
   events.onClose = [&] { closed = true; };
   HandOverQueue queue;

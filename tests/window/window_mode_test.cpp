@@ -105,14 +105,8 @@ TEST_F(WindowModes, AltEnterSwitchesToACrispWindowAndBackAndTheMenuAnswersInBoth
   FollowWindow(g);
   Screenshot shot;
   ASSERT_TRUE(TakeScreenshot(shot));
-  ASSERT_NO_FATAL_FAILURE(Click(kBarItemPadding + 4, kMenuStripHeight / 2.0));
-  const double dropTop = kMenuStripHeight + kDropdownBorder;
-  const double exitX = kDropdownBorder + kDropdownTextLeft + 4;
-  EXPECT_TRUE(WaitFor(10s, [&] {
-    Screenshot s;
-    return TakeScreenshot(s) &&
-           CountIn(s, Box(), exitX + 30, dropTop + 1, exitX + 34, dropTop + 3, MenuGrey) > 0;
-  })) << "the \"File\" dropdown did not open in the window";
+  EXPECT_TRUE(OpenFileMenu(10s)) << "the \"File\" dropdown did not open in the window";
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(Click(400, 300));  // a press elsewhere closes it
   ParkPointer();
 

@@ -19,7 +19,6 @@
 #include <string>
 #include <thread>
 
-#include "5_shell/sdl/menu_metrics.h"
 #include "tests/window/game_window_driver.h"
 #include "tests/window/menu_strip_reader.h"
 
@@ -116,27 +115,14 @@ class WindowShutdownStress : public GameWindowTest {
   MenuStripReader reader_;
   double pixelsPerSecond_ = 300;  // 3 pixels a frame at 100 frames a second
 
-  // Opens "File" and waits for its dropdown, so the next click hits "exit".
-  void OpenFileMenu() {
-    ASSERT_NO_FATAL_FAILURE(Click(kBarItemPadding + 4, kMenuStripHeight / 2.0));
-    const double dropTop = kMenuStripHeight + kDropdownBorder;
-    const double exitX = kDropdownBorder + kDropdownTextLeft + 4;
-    ASSERT_TRUE(WaitFor(5s, [&] {
-      Screenshot s;
-      return TakeScreenshot(s) &&
-             CountIn(s, Box(), exitX + 30, dropTop + 1, exitX + 34, dropTop + 3, MenuGrey) > 0;
-    })) << "the \"File\" dropdown did not open";
-  }
   void Close(Way way) {
     switch (way) {
       case Way::Escape:  // held until the game has gone: it reads keys once a frame
         ASSERT_TRUE(Shell("xdotool keydown Escape"));
         break;
-      case Way::FileExit: {
-        const double dropTop = kMenuStripHeight + kDropdownBorder;
-        Click(kDropdownBorder + kDropdownTextLeft + 4, dropTop + kDropdownItemHeight / 2.0);
+      case Way::FileExit:
+        ClickFileExit();
         break;
-      }
       case Way::WindowManagerClose:
         ASSERT_TRUE(Shell("wmctrl -i -c " + WindowId()));
         break;
@@ -177,7 +163,7 @@ TEST_F(WindowShutdownStress, EveryWayOfClosingEndsTheGameCleanlyAtAnyMoment) {
     ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames());
     if (pickUp) pickUps += WalkOverTheWeapon();
     if (way == Way::FileExit) {
-      ASSERT_NO_FATAL_FAILURE(OpenFileMenu());
+      ASSERT_TRUE(OpenFileMenu()) << "the \"File\" dropdown did not open";
     }
     if (walking) {
       ASSERT_TRUE(Shell("xdotool keydown " + arrow));

@@ -23,6 +23,8 @@ cache=${REVERISCAPE_CACHE:-$HOME/.cache/reveriscape}
 mkdir -p "$cache/logs" "$cache/$target"
 log="$cache/logs/$target-$(date +%Y%m%d-%H%M%S)-$$.log"
 : >"$log"
+# The last 20 logs of each target are enough to look back on.
+ls -t "$cache/logs/$target"-*.log 2>/dev/null | tail -n +21 | xargs -r rm -f
 jobs=$(nproc 2>/dev/null || echo 2)
 
 say() { printf '%s\n' "$*" >&2; }
@@ -54,7 +56,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   run "${sudo_cmd[@]}" apt-get update -qq
-  run env DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  run "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 case "$target" in
@@ -133,18 +135,19 @@ if [ $refresh -eq 1 ] || [ -z "$(find "$aptdir/lists" -maxdepth 1 -name '*Source
 fi
 
 # Picks the newest version of a source package whose files can actually be
-# fetched (a mirror may list a security update it does not carry), downloads
-# it once into $aptdir/src and prints the version.
+# fetched (a mirror may list a security update it does not carry: here the
+# security archive's), downloads it once into $aptdir/src and records it in
+# version[] and dsc[]. A version that failed is not tried again until the
+# next index update.
 declare -A version dsc
 fetch_source() {
-  local pkg=$1 v best_list dir
-  best_list=$(apt-cache "${apt_opts[@]}" showsrc --only-source "$pkg" 2>>"$log" |
-    sed -n 's/^Version: //p' | sort -u |
-    while read -r v; do echo "$v"; done)
-  [ -n "$best_list" ] || fail "no source package $pkg in $list_file"
+  local pkg=$1 v listed dir
+  listed=$(apt-cache "${apt_opts[@]}" showsrc --only-source "$pkg" 2>>"$log" |
+    sed -n 's/^Version: //p' | sort -u)
+  [ -n "$listed" ] || fail "no source package $pkg in $list_file"
   # Newest first, by Debian's own ordering.
-  local sorted=() x placed i
-  for v in $best_list; do
+  local sorted=() placed i
+  for v in $listed; do
     placed=0
     for i in "${!sorted[@]}"; do
       if dpkg --compare-versions "$v" gt "${sorted[$i]}"; then
@@ -205,6 +208,7 @@ if ! flock -n 9; then
 fi
 if [ -f "$dest/.complete" ]; then
   say "cached: $dest"
+  rm -f "$log"
   echo "$dest"
   exit 0
 fi
@@ -227,6 +231,8 @@ case "$target" in
       "-DCMAKE_FIND_ROOT_PATH=$stage" "-DCMAKE_PREFIX_PATH=$stage"
       -DBUILD_SHARED_LIBS=OFF)
     cc=emcc ar=emar
+    # emcmake leaves pkg-config pointing at the build machine's libraries.
+    export PKG_CONFIG_LIBDIR="$stage/lib/pkgconfig" PKG_CONFIG_PATH=
     ;;
   windows)
     cflags="-O2 -ffp-contract=off"
@@ -341,8 +347,11 @@ build_sdl2_ttf() {
   if [ "$target" = windows ]; then
     # harfbuzz is C++: its runtime goes inside SDL2_ttf.dll, as in the exe
     # (see the toolchain file), so the DLL needs no other DLL of mingw's.
+    # CMake's FindFreetype knows nothing of FreeType's zlib: it goes last,
+    # before the Windows libraries CMake links by default.
     shared=ON
-    extra=("-DCMAKE_SHARED_LINKER_FLAGS=-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+    extra=("-DCMAKE_SHARED_LINKER_FLAGS=-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic"
+      "-DCMAKE_C_STANDARD_LIBRARIES=$stage/lib/libz.a -lkernel32 -luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid -lcomdlg32 -ladvapi32")
   fi
   cmake_lib libsdl2-ttf -DBUILD_SHARED_LIBS=$shared -DSDL2TTF_SAMPLES=OFF \
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON "${extra[@]}"

@@ -14,9 +14,6 @@
 #include "1_platform/application.h"
 #include "4_units/ai_thread.h"
 #include "4_units/enemy_turn.h"
-#include "4_units/start_round.h"
-#include "4_units/unit.h"
-#include "2_world/build_world.h"
 #include "2_world/game_state.h"
 
 namespace {
@@ -67,43 +64,34 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(0.1, std::atof(argv[1])) : 3.0;
   SteadyClock clock;
   FocusedEvents events;
+  // The hand-over wakes the loop from the AI thread's first turn on.
+  Application.clock = &clock;
+  Application.events = &events;
+  Application.HandOver.SetWakeUp([&] { events.PostWakeUp(); });
+
+  long turns = 0, frames = 0, turnsSinceFrame = 0, mostTurnsBetweenFrames = 0;
   FormServices services;
   services.clock = &clock;
   services.events = &events;
-  auto form = std::make_unique<TForm1>(services);
-  Form1 = form.get();
-  ResetGameState();
-  MoveBackground = true;
-  StartRound();
-  if (!Hero) {  // a build whose round start is not in yet
-    Hero = new TUnitHero(&Form1->DXSpriteEngine1);
-    Enemy = new TUnitEnemy(&Form1->DXSpriteEngine1);
-    Hero->X = 168, Hero->Y = 331, Enemy->X = 660, Enemy->Y = 30;
-    Hero->Life = Enemy->Life = 15;
-  }
-  BuildWorld();
-  Form1->Show();
-
-  long turns = 0, frames = 0, turnsSinceFrame = 0, mostTurnsBetweenFrames = 0;
-  ResetEnemyDecision();
-  AIThread = new tAI([&] {
+  services.loadSounds = false;
+  // The game as it starts, its AI thread counting the turns it hands over.
+  services.enemyTurn = [&] {
     ++turns;
     ++turnsSinceFrame;
     RunEnemyTurn();
-  });
-  AIThread->SetIdlePriority();
-  AIThread->Resume();
+  };
+  ResetGameState();
+  auto form = std::make_unique<TForm1>(services);
+  form->FormCreate();
+  form->Show();
 
-  Application.clock = &clock;
-  Application.events = &events;
-  Application.timer = &Form1->DXTimer1;
+  Application.timer = &form->DXTimer1;
   Application.onTimer = [&](int32_t lag) {
-    Form1->DXTimer1Timer(lag);
+    form->DXTimer1Timer(lag);
     ++frames;
     mostTurnsBetweenFrames = std::max(mostTurnsBetweenFrames, turnsSinceFrame);
     turnsSinceFrame = 0;
   };
-  Application.HandOver.SetWakeUp([&] { events.PostWakeUp(); });
 
   const auto start = std::chrono::steady_clock::now();
   const auto end = start + std::chrono::duration<double>(seconds);

@@ -3,10 +3,10 @@
 # from the built driver. Run it after a change that is meant to change the
 # game's behaviour, look at the diff, and commit the new files with it.
 #   tools/sim/record_golden.sh [BUILD_DIR] [NAME...]
-# BUILD_DIR defaults to build/; NAMEs (without .scn) limit it to those runs.
+# BUILD_DIR defaults to build-test/ (the test build); NAMEs (without .scn) limit it to those runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${1:-build}"
+build="${1:-build-test}"
 [ $# -gt 0 ] && shift
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 cmake --build "$build" --target reveriscape-sim >/dev/null

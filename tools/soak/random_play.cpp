@@ -59,7 +59,7 @@ class Writer {
   void Frames(int64_t count) {
     std::string lags = Lag();
     if (dice_.Chance(20))
-      for (int64_t i = dice_.Between(1, 4); i > 0; --i) lags += "," + Lag();
+      for (int64_t i = dice_.Between(1, 4); i > 0; --i) lags.append(",").append(Lag());
     Line("frames " + std::to_string(count) + " lag " + lags);
     if (focused_) focusedFrames_ += count;
   }
@@ -72,8 +72,8 @@ class Writer {
       Line("release all");
       std::string keys = "hold";
       for (int64_t i = dice_.Between(1, 3); i > 0; --i)
-        keys += " " + std::string(dice_.Pick(kWalkKeys));
-      if (dice_.Chance(40)) keys += " " + std::string(dice_.Pick(kFireKeys));
+        keys.append(" ").append(dice_.Pick(kWalkKeys));
+      if (dice_.Chance(40)) keys.append(" ").append(dice_.Pick(kFireKeys));
       Line(keys);
     } else if (roll <= 36) {
       Line("hold Up Down Left Right");

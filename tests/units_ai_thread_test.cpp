@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,6 +14,7 @@
 #include "1_platform/game_error.h"
 #include "1_platform/thread_start.h"
 #include "tests/enemy_fixture.h"
+#include "tests/support/fakes.h"
 
 namespace {
 
@@ -25,36 +24,20 @@ using namespace std::chrono_literals;
 // has focus, so the loop runs no frames and sleeps until woken.
 class WakeUpOnlyEvents : public EventSource {
  public:
-  void PumpEvents() override {
-    std::lock_guard lock(mutex_);
-    wakeUps_ = 0;
-  }
+  void PumpEvents() override { wakeUps_.Clear(); }
   void WaitEvents(int timeoutMs) override {
     // An endless wait is cut short so a lost wake-up fails instead of hanging.
     const auto limit =
         timeoutMs < 0 ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(timeoutMs);
-    std::unique_lock lock(mutex_);
-    if (!woken_.wait_for(lock, limit, [this] { return wakeUps_ > 0; })) {
-      if (timeoutMs < 0) ++lostWakeUps;
-      return;
-    }
-    --wakeUps_;
+    if (!wakeUps_.TakeWithin(limit) && timeoutMs < 0) ++lostWakeUps;
   }
-  void PostWakeUp() override {
-    {
-      std::lock_guard lock(mutex_);
-      ++wakeUps_;
-    }
-    woken_.notify_all();
-  }
+  void PostWakeUp() override { wakeUps_.Post(); }
   bool HasFocus() override { return false; }
 
   int lostWakeUps = 0;  // main thread only
 
  private:
-  std::mutex mutex_;
-  std::condition_variable woken_;
-  int wakeUps_ = 0;
+  PostedWakeUps wakeUps_;
 };
 
 class FixedClock : public Clock {
@@ -199,14 +182,12 @@ TEST_F(AIThreadTest, ClosingTheFormWithATurnInFlightNeverHangsOrRunsLate) {
   form_.reset();
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
-    auto form = std::make_unique<TForm1>(FormServices{});
-    Form1 = form.get();
     ResetGameState();
-    Hero = new TUnitHero(&form->DXSpriteEngine1);
-    Enemy = new TUnitEnemy(&form->DXSpriteEngine1);
-    Place(Hero, 168, 331);
-    Place(Enemy, 660, 30);
-    StartAIThread();
+    FormServices services;
+    services.loadSounds = false;
+    auto form = std::make_unique<TForm1>(services);
+    Form1 = form.get();
+    form->FormCreate();  // the game as it starts, its AI thread with it
     switch (round % 4) {
       case 0:  // the thread may not have asked for anything yet
         break;

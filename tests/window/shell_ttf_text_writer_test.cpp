@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "1_platform/sdl/sdl_ptrs.h"
+
 namespace {
 struct Box {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
@@ -34,11 +36,10 @@ Box Changed(const Surface16& s, uint16_t fill) {
 // each pixel, every channel moved toward white by a division.
 void PlainTextOut(Surface16& s, int x, int y, const std::string& text) {
   TtfFontPtr font = OpenEmbeddedFont(TtfTextWriter::kPoints);
-  SDL_Surface* rendered =
-      TTF_RenderUTF8_Blended(font.get(), text.c_str(), SDL_Color{255, 255, 255, 255});
+  const SdlSurfacePtr rendered(
+      TTF_RenderUTF8_Blended(font.get(), text.c_str(), SDL_Color{255, 255, 255, 255}));
   ASSERT_NE(rendered, nullptr);
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(rendered);
+  const SdlSurfacePtr argb(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   ASSERT_NE(argb, nullptr);
   for (int gy = 0; gy < argb->h; ++gy)
     for (int gx = 0; gx < argb->w; ++gx) {
@@ -59,7 +60,6 @@ void PlainTextOut(Surface16& s, int x, int y, const std::string& text) {
       b += ((31 - b) * a + 127) / 255;
       d = static_cast<uint16_t>((r << 11) | (g << 5) | b);
     }
-  SDL_FreeSurface(argb);
 }
 
 // A background where neighbouring pixels differ in every channel.

@@ -1,4 +1,4 @@
-#include "1_platform/sdl/x11_display_watch.h"
+#include "1_platform/sdl/x11_window.h"
 
 #include <unistd.h>
 
@@ -19,7 +19,7 @@ namespace {
 std::atomic<bool> windowLost{false};
 std::atomic<int> lostErrorCode{0};  // 0: the window was destroyed
 
-[[maybe_unused]] void EndLoopForLostWindow(int errorCode) {  // only X11 reports one
+[[maybe_unused]] void EndLoopForLostWindow(int errorCode) {  // X11 only
   if (windowLost.exchange(true)) return;
   lostErrorCode = errorCode;
   Application.Terminate();
@@ -40,12 +40,52 @@ void LeaveLostWindow() {
 
 #if !defined(REVERISCAPE_X11)
 
+bool XServerOffersDirectRendering(SDL_Window*) { return true; }
+bool WindowManagerRuns(SDL_Window*) { return true; }
 void WatchX11Display(SDL_Window*) {}
 namespace {
 std::string GameWindowLostMessage() { return "reveriscape: lost the display"; }
 }  // namespace
 
 #else
+
+namespace {
+// The X display and window under an SDL window; false off X.
+bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+Display* X11DisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  return X11Info(window, info) ? info.info.x11.display : nullptr;
+}
+}  // namespace
+
+bool XServerOffersDirectRendering(SDL_Window* window) {
+  Display* display = X11DisplayOf(window);
+  if (!display) return true;
+  int opcode = 0, event = 0, error = 0;
+  return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+         XQueryExtension(display, "DRI2", &opcode, &event, &error);
+}
+
+bool WindowManagerRuns(SDL_Window* window) {
+  Display* display = X11DisplayOf(window);
+  if (!display) return true;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(display, XDefaultRootWindow(display), check, 0, 1, False,
+                                        AnyPropertyType, &type, &format, &items, &after,
+                                        &data) == Success &&
+                     items > 0;
+  if (data) XFree(data);
+  return found;
+}
 
 namespace {
 pid_t watchingProcess = 0;
@@ -56,10 +96,7 @@ std::atomic<Window> gameWindow{0};
 
 Window CurrentXWindow() {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!sdlWindow || !SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11)
-    return 0;
-  return info.info.x11.window;
+  return X11Info(sdlWindow, info) ? info.info.x11.window : 0;
 }
 
 // Any thread, any time: Xlib calls this when it can no longer talk to the

@@ -2,14 +2,12 @@
 // order, and the status overlay's lines, places and numbers.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/fakes.h"
 #include "tests/units_game_fixture.h"
-#include "4_units/start_round.h"
 #include "4_units/unit.h"
-#include "2_world/build_world.h"
 
 namespace {
 
@@ -27,22 +25,6 @@ class RecordingText : public TextWriter {
   void TextOut(Surface16&, int x, int y, const std::string& utf8) override {
     lines.push_back({x, y, utf8});
   }
-};
-
-class Keys : public KeyboardSource {
- public:
-  std::set<int> held;
-  void ReadKeys(uint8_t (&table)[256]) override {
-    for (int vk : held) table[vk] = 0x80;
-  }
-};
-
-class Focused : public EventSource {
- public:
-  void PumpEvents() override {}
-  void WaitEvents(int) override {}
-  void PostWakeUp() override {}
-  bool HasFocus() override { return true; }
 };
 
 class Screen : public Presenter {
@@ -63,13 +45,9 @@ class FrameHandlerTest : public ::testing::Test {
     services.keyboard = &keys;
     services.events = &focus;
     services.presenter = &screen;
-    form_ = std::make_unique<TForm1>(services);
+    form_ = std::make_unique<TForm1>(DrivenGameServices(services));
     Form1 = form_.get();
-    // FormCreate's order, without the sound file and the pacing thread.
-    EnemyStepPhase = HeroStepPhase = false;
-    MoveBackground = true;
-    StartRound();
-    BuildWorld();
+    form_->FormCreate();
   }
   void TearDown() override {
     form_.reset();
@@ -79,8 +57,8 @@ class FrameHandlerTest : public ::testing::Test {
   std::vector<Line> Overlay() const { return text.lines; }
 
   RecordingText text;
-  Keys keys;
-  Focused focus;
+  HeldKeys keys;
+  FocusedEvents focus;
   Screen screen;
   std::unique_ptr<TForm1> form_;
 };

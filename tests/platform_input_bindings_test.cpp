@@ -4,6 +4,7 @@
 #include <set>
 
 #include "1_platform/input.h"
+#include "tests/support/fakes.h"
 
 namespace {
 
@@ -11,25 +12,6 @@ namespace {
 constexpr int VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38,
               VK_RIGHT = 39, VK_DOWN = 40, VK_NUMPAD2 = 98, VK_NUMPAD4 = 100, VK_NUMPAD6 = 102,
               VK_NUMPAD8 = 104, VK_F2 = 113, VK_F12 = 123;
-
-class HeldKeys : public KeyboardSource {
- public:
-  std::set<int> held;
-  void ReadKeys(uint8_t (&table)[256]) override {
-    for (int vk : held) table[vk] = 0x80;
-  }
-};
-
-class Focus : public EventSource {
- public:
-  bool focused = true;
-  bool menu = false;
-  void PumpEvents() override {}
-  void WaitEvents(int) override {}
-  void PostWakeUp() override {}
-  bool HasFocus() override { return focused; }
-  bool MenuHeldInput() override { return menu; }
-};
 
 class Stick : public JoystickSource {
  public:
@@ -65,7 +47,7 @@ class InputFixture : public ::testing::Test {
   }
   HeldKeys keys;
   Stick stick;
-  Focus focus;
+  FocusedEvents focus;
   TDXInput input;
 };
 

@@ -1,5 +1,12 @@
 #pragma once
-// Keeps the game's end orderly when its X display or window goes away.
+// The game's window on an X server, the one place that speaks Xlib (built
+// with REVERISCAPE_X11; without it, as on any other window system, there
+// is no X server to ask or watch).
+//
+// What the server offers, for choosing how frames reach the screen and
+// whether a full-screen request will be acted on.
+//
+// And an orderly end when the X display or the window goes away.
 // Xlib's own handlers call exit() from whichever thread meets the error,
 // which runs the exit handlers under threads that still use what they
 // destroy. Instead: a destroyed window (another program closed it, or an X
@@ -12,6 +19,15 @@
 #include <SDL.h>
 
 #include <string>
+
+// Whether the X server behind the window offers direct rendering (DRI2 or
+// DRI3): without it, OpenGL can only rasterise in software. True when the
+// window is not on an X server.
+bool XServerOffersDirectRendering(SDL_Window* window);
+
+// Whether a window manager runs on the window's X server (true elsewhere):
+// without one, nobody acts on a full-screen request.
+bool WindowManagerRuns(SDL_Window* window);
 
 // Main thread, after SDL_Init; does nothing unless the video driver is X11.
 void WatchX11Display(SDL_Window* window);

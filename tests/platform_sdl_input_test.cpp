@@ -6,6 +6,7 @@
 #include "1_platform/input.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
+#include "tests/support/fakes.h"
 
 TEST(InputSdlKeyboard, KeysOfTheTableMapToTheirVirtualKeys) {
   struct Case {
@@ -118,14 +119,6 @@ TEST(InputSdlKeyboard, TheKeyTableReadsThroughTheLayout) {
 }
 
 namespace {
-class AlwaysFocused : public EventSource {
- public:
-  void PumpEvents() override {}
-  void WaitEvents(int) override {}
-  void PostWakeUp() override {}
-  bool HasFocus() override { return true; }
-};
-
 // SDL's virtual joystick stands in for a real stick, so the real SDL path is
 // exercised without hardware or a display.
 class InputSdlJoystick : public ::testing::Test {
@@ -168,7 +161,7 @@ class InputSdlJoystick : public ::testing::Test {
   }
 
   SdlJoystickSource source;
-  AlwaysFocused focus;
+  FocusedEvents focus;
   TDXInput input;
 
  private:

@@ -5,33 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
+#include "tests/support/fakes.h"
 #include "tests/units_game_fixture.h"
 #include "4_units/enemy_turn.h"
-#include "4_units/start_round.h"
 #include "4_units/unit.h"
-#include "2_world/build_world.h"
 
 namespace {
 
 constexpr int VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_F12 = 123;
-
-class BotKeys : public KeyboardSource {
- public:
-  std::set<int> held;
-  void ReadKeys(uint8_t (&table)[256]) override {
-    for (int vk : held) table[vk] = 0x80;
-  }
-};
-
-class AlwaysFocused : public EventSource {
- public:
-  void PumpEvents() override {}
-  void WaitEvents(int) override {}
-  void PostWakeUp() override {}
-  bool HasFocus() override { return true; }
-};
 
 // A small generator of its own, so the bot never disturbs the game's draws.
 class BotDice {
@@ -54,12 +36,9 @@ class PlayTest : public GameFixture {
     Form1->DXInput1.focus = &focus_;
     uint32_t reseed = 12345;
     SetReseedSource([reseed]() mutable { return reseed += 7919; });
-    // FormCreate's order; the enemy's turns are run by hand between frames
-    // instead of by the pacing thread, so the game is deterministic.
-    EnemyStepPhase = HeroStepPhase = false;
-    MoveBackground = true;
-    StartRound();
-    BuildWorld();
+    // The enemy's turns are run by hand between frames instead of by the
+    // pacing thread, so the game is deterministic.
+    CreateGame();
     Form1->Show();
   }
   void TearDown() override {
@@ -109,8 +88,8 @@ class PlayTest : public GameFixture {
     ASSERT_LE(ObstacleCount, kObstacleCapacity);
   }
 
-  BotKeys keys_;
-  AlwaysFocused focus_;
+  HeldKeys keys_;
+  FocusedEvents focus_;
 };
 
 TEST_F(PlayTest, LongGamesKeepTheEngineAndTheRoundsConsistent) {

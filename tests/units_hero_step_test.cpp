@@ -19,11 +19,7 @@ class HeroTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    // FormCreate's order, without the sound file and the AI thread.
-    EnemyStepPhase = HeroStepPhase = false;
-    MoveBackground = true;
-    StartRound();
-    BuildWorld();
+    CreateGame();
   }
   void TearDown() override {
     SetReseedSource(nullptr);
@@ -284,7 +280,7 @@ TEST_F(HeroTest, RoutineRunsTwiceInTheFrameAfterTheEnemyKillsTheHero) {
   HeroTick = 3;
   Enemy->Kill();
   Hero->Kill();
-  StartRound();
+  StartRound(Parts());
   ++EnemyFrags;
   Hold({});
   Engine().MoveAll(10);
@@ -425,7 +421,7 @@ TEST_F(HeroTest, CompassFollowsAndTurnsTowardTheEnemy) {
 
 TEST_F(HeroTest, AfterARebuildOnlyTheNewWeaponIsPickedUp) {
   tMap* oldWeapon = Weapon;
-  BuildWorld();
+  BuildWorld(Parts());
   GoToOpenField();
   oldWeapon->X = 3000;
   oldWeapon->Y = 3000;
