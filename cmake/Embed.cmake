@@ -8,7 +8,7 @@ function(reveriscape_embed symbol file)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/embedded
     COMMAND reveriscape_embed_tool ${symbol} ${file} ${out}
-    DEPENDS $<TARGET_FILE:reveriscape_embed_tool> ${file}
+    DEPENDS reveriscape_embed_tool ${file}
     COMMENT "Embedding ${symbol}")
   set(REVERISCAPE_EMBEDDED_SOURCES ${REVERISCAPE_EMBEDDED_SOURCES} ${out} CACHE INTERNAL "")
 endfunction()

@@ -9,7 +9,7 @@ foreach(size IN LISTS REVERISCAPE_ICON_SIZES)
 endforeach()
 add_custom_command(OUTPUT ${icon_files}
   COMMAND reveriscape_icongen ${REVERISCAPE_ICON_DIR} ${REVERISCAPE_APP_ID}
-  DEPENDS $<TARGET_FILE:reveriscape_icongen>
+  DEPENDS reveriscape_icongen
   COMMENT "Drawing the game's icon")
 add_custom_target(reveriscape_icons ALL DEPENDS ${icon_files})
 reveriscape_embed(window_icon_png ${REVERISCAPE_ICON_DIR}/64x64/apps/${REVERISCAPE_APP_ID}.png)

@@ -6,13 +6,13 @@ set(SOUND_WAVS ${SOUND_WAV_DIR}/mag0.wav ${SOUND_WAV_DIR}/mag1.wav ${SOUND_WAV_D
 add_custom_command(OUTPUT ${SOUND_WAVS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SOUND_WAV_DIR}
   COMMAND reveriscape_synth ${SOUND_WAV_DIR}
-  DEPENDS $<TARGET_FILE:reveriscape_synth>
+  DEPENDS reveriscape_synth
   COMMENT "Synthesising the pick-up sounds")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sound.dxg
   COMMAND reveriscape_soundtool pack ${CMAKE_BINARY_DIR}/sound.dxg
           mag0=${SOUND_WAV_DIR}/mag0.wav mag1=${SOUND_WAV_DIR}/mag1.wav
           mag2=${SOUND_WAV_DIR}/mag2.wav
-  DEPENDS $<TARGET_FILE:reveriscape_soundtool> ${SOUND_WAVS}
+  DEPENDS reveriscape_soundtool ${SOUND_WAVS}
   COMMENT "Packing sound.dxg")
 add_custom_target(reveriscape_sound_dxg ALL DEPENDS ${CMAKE_BINARY_DIR}/sound.dxg)
 # The game target is made later at the top level; hook it up once it exists.
