@@ -1,5 +1,3 @@
-#include "1_platform/close_request_watch.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/types.h>
@@ -11,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "1_platform/close_request_watch.h"
 
 namespace {
 constexpr char kSignalled = 's';

@@ -346,9 +346,8 @@ void TSprite::PlanDraws() {
       }
       last = static_cast<const TImageSprite*>(s);
       lastVisible = inside;
-    } else if (inside || (s->look_ == Look::Ground
-                              ? static_cast<const TBackgroundSprite*>(s)->Tiled
-                              : s->CoversWholeSurface())) {
+    } else if (inside || (s->look_ == Look::Ground ? static_cast<const TBackgroundSprite*>(s)->Tiled
+                                                   : s->CoversWholeSurface())) {
       ++engine.drawnCount_;
       DrawFootprint f;
       if (s->look_ == Look::Ground)
@@ -418,14 +417,14 @@ bool SameFrameDraw(const DrawFootprint& a, const DrawFootprint& b) {
 }
 }  // namespace
 
-void TSpriteEngine::PlanFrame(TSprite* sprite, const PictureItem* picture, int32_t frame,
-                              int64_t x, int64_t y) {
+void TSpriteEngine::PlanFrame(TSprite* sprite, const PictureItem* picture, int32_t frame, int64_t x,
+                              int64_t y) {
   // The same frame at the same place right after itself (copies of one
   // piece share their draw order) puts back the pixels it just wrote.
   if (!plan_.empty()) {
     const DrawFootprint& last = plan_.back().footprint;
-    if (last.kind == DrawFootprint::Kind::Frame && last.picture == picture &&
-        last.frame == frame && last.x == x && last.y == y)
+    if (last.kind == DrawFootprint::Kind::Frame && last.picture == picture && last.frame == frame &&
+        last.x == x && last.y == y)
       return;
   }
   PlannedDraw& d = plan_.emplace_back();

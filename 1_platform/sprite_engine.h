@@ -114,7 +114,7 @@ class TImageSprite : public TSprite {
   double FrameSpeed = 0.0;
 
   void DoStep(int32_t stepCount) override;  // the animation step
-  void DrawSelf() final;  // frame FrameStart + Trunc(FramePos), centred
+  void DrawSelf() final;                    // frame FrameStart + Trunc(FramePos), centred
   void Footprint(int64_t screenX, int64_t screenY, DrawFootprint& out) const final;
   bool CoversWholeSurface() const final { return false; }
   int64_t FrameDrawn() const;
@@ -214,7 +214,7 @@ class TSpriteEngine : public TSprite {
   bool keepEveryDraw_ = false;  // this pass drops nothing an opaque ground hides
   bool planHasOpaque_ = false;
   bool planHasUnknown_ = false;
-  bool planDropped_ = false;  // an opaque ground hid draws planned before it
+  bool planDropped_ = false;           // an opaque ground hid draws planned before it
   std::vector<SeenFrame> seenFrames_;  // open addressing, a power of two long
   uint32_t seenPass_ = 0;
 };

@@ -14,7 +14,7 @@ LoweredPriority LowerCallingThreadToIdle() {
   sched_param param{};
   param.sched_priority = 0;
   if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) return LoweredPriority::Idle;
-  // Where the idle class is refused, the weakest share of the normal one.
+    // Where the idle class is refused, the weakest share of the normal one.
 #if defined(SYS_gettid)
   const auto tid = static_cast<id_t>(syscall(SYS_gettid));
   return setpriority(PRIO_PROCESS, tid, kLowestNice) == 0 ? LoweredPriority::LowestNice

@@ -1,10 +1,10 @@
 #include "2_world/build_world.h"
 
-#include "2_world/map_piece.h"
+#include "1_platform/rounding.h"
 #include "2_world/game_state.h"
+#include "2_world/map_piece.h"
 #include "2_world/obstacles.h"
 #include "2_world/random.h"
-#include "1_platform/rounding.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "1_platform/image_catalogue.h"
-#include "2_world/map_piece.h"
-#include "2_world/game_state.h"
 #include "1_platform/rounding.h"
+#include "2_world/game_state.h"
+#include "2_world/map_piece.h"
 
 bool ShapeBlocks(MaskShape shape, int64_t i, int64_t j) {
   // The sloped walls climb one row every three columns.

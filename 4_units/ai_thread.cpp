@@ -5,8 +5,8 @@
 #include "1_platform/application.h"
 #include "1_platform/thread_priority.h"
 #include "1_platform/thread_start.h"
-#include "4_units/enemy_turn.h"
 #include "2_world/game_state.h"
+#include "4_units/enemy_turn.h"
 
 namespace {
 constexpr auto kPause = std::chrono::milliseconds(10);

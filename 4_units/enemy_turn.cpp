@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "4_units/start_round.h"
-#include "4_units/unit.h"
+#include "1_platform/rounding.h"
 #include "2_world/game_state.h"
 #include "2_world/random.h"
-#include "1_platform/rounding.h"
+#include "4_units/start_round.h"
+#include "4_units/unit.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "2_world/game_state.h"
+#include "2_world/random.h"
 #include "3_sound/sound_thread.h"
 #include "4_units/compass_turn.h"
 #include "4_units/float_text.h"
 #include "4_units/hero_reach.h"
 #include "4_units/start_round.h"
 #include "4_units/unit.h"
-#include "2_world/game_state.h"
-#include "2_world/random.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "4_units/start_round.h"
 
-#include "4_units/unit.h"
 #include "2_world/game_state.h"
+#include "4_units/unit.h"
 
 void StartRound(const GameParts& parts) {
   TSpriteEngine& engine = parts.engine;

@@ -40,8 +40,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       return r;
     }
     if (arg == "--window" || arg == "--fullscreen") {
-      const auto want = arg == "--window" ? GameOptions::Screen::Window
-                                          : GameOptions::Screen::FullScreen;
+      const auto want =
+          arg == "--window" ? GameOptions::Screen::Window : GameOptions::Screen::FullScreen;
       if (o.screen != GameOptions::Screen::Default && o.screen != want)
         return Fail("--window and --fullscreen exclude each other");
       o.screen = want;

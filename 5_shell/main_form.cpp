@@ -4,12 +4,12 @@
 #include <exception>
 
 #include "1_platform/application.h"
+#include "2_world/build_world.h"
+#include "2_world/game_state.h"
 #include "3_sound/sound_thread.h"
 #include "4_units/ai_thread.h"
 #include "4_units/start_round.h"
 #include "4_units/unit.h"
-#include "2_world/build_world.h"
-#include "2_world/game_state.h"
 
 TForm1* Form1 = nullptr;
 

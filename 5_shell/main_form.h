@@ -7,16 +7,16 @@
 #include <functional>
 #include <string>
 
-#include "assets/catalogue.h"
+#include "1_platform/frame_timer.h"
 #include "1_platform/image_catalogue.h"
 #include "1_platform/input.h"
-#include "5_shell/menu.h"
-#include "1_platform/frame_timer.h"
 #include "1_platform/platform_services.h"
 #include "1_platform/sprite_engine.h"
 #include "1_platform/surface.h"
 #include "3_sound/wave_list.h"
 #include "4_units/game_parts.h"
+#include "5_shell/menu.h"
+#include "assets/catalogue.h"
 
 class AudioDevice;
 

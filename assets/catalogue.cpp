@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "assets/embedded_files.h"
 #include "1_platform/game_error.h"
+#include "assets/embedded_files.h"
 
 const CatalogueEntry kCatalogue[] = {
     {"unit0", 386, 350, 8, 48, 50, true, clWhite, false},

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "1_platform/image_catalogue.h"
-#include "bench/compose_scene.h"
-#include "bench/sdl_compose_reference.h"
 #include "1_platform/rounding.h"
-#include "4_units/unit.h"
 #include "2_world/build_world.h"
 #include "2_world/game_state.h"
+#include "4_units/unit.h"
+#include "bench/compose_scene.h"
+#include "bench/sdl_compose_reference.h"
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
@@ -282,9 +282,10 @@ void Rebuilds() {
   KeepOnlyWhatShows(game.Engine());
   const bool samePicture = PictureBelowTheOverlay(game) == picture;
   const auto shown = MeasureTogether({[&] { game.Compose(); }});
-  std::printf("  the same picture from only the %d sprites that show (%s; %d of the %d drawn left out)\n",
-              game.Engine().SpriteCount(), samePicture ? "identical" : "DIFFERS",
-              drawn - game.Engine().DrawnCount(), drawn);
+  std::printf(
+      "  the same picture from only the %d sprites that show (%s; %d of the %d drawn left out)\n",
+      game.Engine().SpriteCount(), samePicture ? "identical" : "DIFFERS",
+      drawn - game.Engine().DrawnCount(), drawn);
   Row("composition of what shows", shown[0], "composition at the start", atStart[0],
       "what the picture costs");
 }

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "5_shell/main_form.h"
-#include "4_units/enemy_turn.h"
-#include "4_units/unit.h"
 #include "2_world/game_state.h"
 #include "2_world/random.h"
+#include "4_units/enemy_turn.h"
+#include "4_units/unit.h"
+#include "5_shell/main_form.h"
 
 static void BM_EnemyTurn(benchmark::State& state) {
   ResetGameState();

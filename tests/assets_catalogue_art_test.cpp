@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "catalogue_loaded.h"
 #include "1_platform/rounding.h"
+#include "catalogue_loaded.h"
 
 namespace {
 struct WallRule {

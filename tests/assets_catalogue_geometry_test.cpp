@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "catalogue_loaded.h"
 #include "1_platform/game_error.h"
+#include "catalogue_loaded.h"
 
 namespace {
 struct Geometry {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_loaded.h"
 #include "2_world/obstacles.h"
+#include "catalogue_loaded.h"
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;

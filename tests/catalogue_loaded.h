@@ -1,8 +1,8 @@
 #pragma once
 // The game's real catalogue, decoded once from the built-in PNGs with the
 // decoder the game uses, shared by the catalogue tests.
-#include "assets/catalogue.h"
 #include "1_platform/sdl/png_decoder.h"
+#include "assets/catalogue.h"
 
 inline const TDXImageList& LoadedCatalogue() {
   static const TDXImageList* list = [] {

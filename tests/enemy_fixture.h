@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "5_shell/main_form.h"
+#include "2_world/game_state.h"
+#include "2_world/random.h"
 #include "4_units/ai_thread.h"
 #include "4_units/enemy_turn.h"
 #include "4_units/unit.h"
-#include "2_world/game_state.h"
-#include "2_world/random.h"
+#include "5_shell/main_form.h"
 
 class EnemyFixture : public ::testing::Test {
  protected:

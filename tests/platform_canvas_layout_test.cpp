@@ -41,7 +41,8 @@ TEST(CanvasLayout, WholeFactorWheneverTwiceFitsElseTheLargestFit) {
 // canvas pixel's first window pixel maps back to it; off the canvas maps
 // outside it; with a whole factor every canvas pixel is that many wide.
 TEST(CanvasLayout, WindowAndCanvasPixelsMapBothWays) {
-  const int sizes[][2] = {{1920, 1080}, {1280, 800}, {641, 501}, {640, 480}, {2560, 1600}, {300, 1000}};
+  const int sizes[][2] = {{1920, 1080}, {1280, 800},  {641, 501},
+                          {640, 480},   {2560, 1600}, {300, 1000}};
   for (const auto& s : sizes) {
     const CanvasLayout l = FitCanvas(kW, kH, s[0], s[1]);
     SCOPED_TRACE(testing::Message() << s[0] << "x" << s[1]);

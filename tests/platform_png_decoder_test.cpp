@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "assets/embedded_files.h"
-#include "1_platform/sdl/png_decoder.h"
 #include "1_platform/game_error.h"
+#include "1_platform/sdl/png_decoder.h"
+#include "assets/embedded_files.h"
 
 namespace {
 std::string DecodeError(const unsigned char* data, size_t size) {

@@ -144,8 +144,8 @@ class Composition : public ::testing::Test {
     for (int i = 0; i < n; ++i) {
       if (!made.empty() && r() % 5 == 0) {
         const TImageSprite* original = made[r() % made.size()];
-        TImageSprite* copy = Figure(*original->Image, original->X, original->Y, original->Z(),
-                                    original->FrameStart);
+        TImageSprite* copy =
+            Figure(*original->Image, original->X, original->Y, original->Z(), original->FrameStart);
         // Now and then the same piece a frame on: the same place, another picture.
         if (r() % 3 == 0) copy->FrameCount = 8, copy->FramePos = 1.5;
         made.push_back(copy);

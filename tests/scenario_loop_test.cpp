@@ -57,7 +57,7 @@ TEST(ScenarioLoop, AFocusLostAndRegainedAtOnceStillRearmsTheTimer) {
   // measured rate comes at frame 73 (1168 ms), not at frame 63 (1008 ms).
   const std::vector<int> fps = MeasuredFpsOf(
       RunScript("print off\nframes 10 lag 16\nfocus lose\nfocus gain\nframes 52\nprint\nframes 11\n"
-          "print\n"));
+                "print\n"));
   ASSERT_EQ(fps.size(), 2u);
   EXPECT_EQ(fps[0], 0);
   EXPECT_EQ(fps[1], 72);  // 73 frames in 1008 ms

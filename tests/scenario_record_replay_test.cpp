@@ -13,13 +13,13 @@
 #include <memory>
 #include <sstream>
 
+#include "2_world/game_state.h"
+#include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/game_recorder.h"
 #include "5_shell/scenario/game_version.h"
 #include "5_shell/scenario/scenario_devices.h"
 #include "tools/sim/game_parts.h"
-#include "4_units/enemy_turn.h"
-#include "2_world/game_state.h"
 
 namespace {
 enum class Ending { QuitKey, MenuExit, WindowClosed };

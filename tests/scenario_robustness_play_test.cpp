@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "2_world/game_state.h"
 #include "5_shell/scenario/json_fields.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_runner.h"
 #include "tools/sim/game_parts.h"
-#include "2_world/game_state.h"
 
 namespace {
 

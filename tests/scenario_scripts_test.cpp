@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "2_world/game_state.h"
 #include "5_shell/scenario/json_line.h"
 #include "5_shell/scenario/printable_text.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_runner.h"
 #include "tools/sim/game_parts.h"
-#include "2_world/game_state.h"
 
 namespace {
 std::string ErrorOf(const std::string& text) {
@@ -181,10 +181,32 @@ TEST(SimJsonLine, NumbersRoundTripAndStringsEscape) {
 // read as they do here: the same text for whole and fractional values,
 // either side of the switch between fixed and exponent forms.
 TEST(JsonLine, ShortestDoubleTextIsToCharsText) {
-  for (const double v : {0.0, -0.0, 1.0, -7.0, 168.0, 0.1, 1.0 / 3.0, -2.5e-07, 0.0001, 0.001,
-                         1e-5, 123.456, 1e15, 1e16, 1e20, 1e21, 1e22, 12345678901234567.0,
-                         100000.0, 1234567.0, 5e-324, 2.2250738585072014e-308,
-                         1.7976931348623157e308, 0.30000000000000004, 31.5, -6000.25}) {
+  for (const double v : {0.0,
+                         -0.0,
+                         1.0,
+                         -7.0,
+                         168.0,
+                         0.1,
+                         1.0 / 3.0,
+                         -2.5e-07,
+                         0.0001,
+                         0.001,
+                         1e-5,
+                         123.456,
+                         1e15,
+                         1e16,
+                         1e20,
+                         1e21,
+                         1e22,
+                         12345678901234567.0,
+                         100000.0,
+                         1234567.0,
+                         5e-324,
+                         2.2250738585072014e-308,
+                         1.7976931348623157e308,
+                         0.30000000000000004,
+                         31.5,
+                         -6000.25}) {
     char buf[64];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
     ASSERT_EQ(ec, std::errc());

@@ -1,10 +1,10 @@
 // The overlay's blend toward white, by tables and eight pixels at a time,
 // against the plain per-channel division it replaces.
-#include "5_shell/sdl/blend_toward_white.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+#include "5_shell/sdl/blend_toward_white.h"
 
 namespace {
 uint16_t DividingBlend(uint16_t dst, unsigned a) {

@@ -2,12 +2,11 @@
 // dropdown from the painter, the picture through the colour table; a frame
 // that redraws only the areas TakePicture reports leaves the screen exactly
 // as a full redraw would.
-#include "5_shell/sdl/canvas_composer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "5_shell/sdl/canvas_composer.h"
 #include "5_shell/sdl/embedded_font.h"
 
 namespace {

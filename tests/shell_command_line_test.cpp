@@ -1,8 +1,8 @@
-#include "5_shell/command_line.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "5_shell/command_line.h"
 
 namespace {
 using Outcome = ParsedCommandLine::Outcome;

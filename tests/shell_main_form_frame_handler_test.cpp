@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "4_units/unit.h"
 #include "tests/support/fakes.h"
 #include "tests/units_game_fixture.h"
-#include "4_units/unit.h"
 
 namespace {
 

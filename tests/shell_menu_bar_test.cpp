@@ -1,7 +1,5 @@
 // The menu bar's mouse and keyboard rules, with a fixed-width stand-in for
 // the font.
-#include "5_shell/sdl/menu_bar.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -9,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "5_shell/sdl/menu_bar.h"
 #include "5_shell/sdl/menu_metrics.h"
 
 namespace {

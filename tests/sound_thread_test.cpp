@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "5_shell/main_form.h"
 #include "1_platform/game_error.h"
 #include "1_platform/thread_start.h"
-#include "tests/sound_test_device.h"
 #include "2_world/game_state.h"
 #include "2_world/random.h"
+#include "5_shell/main_form.h"
+#include "tests/sound_test_device.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST_F(SoundThreadFixture, MissingWaveEndsTheThreadSilently) {
 TEST_F(SoundThreadFixture, DroppedFinishedThreadsAreReleasedAtALaterPickUp) {
   MakeForm({Wave("mag0", 5, 1), Wave("mag1", 5, 1), Wave("mag2", 5, 1)});
   for (int pickUp = 1; pickUp <= 3; ++pickUp) {
-    SoundThread = new tsound(form->DXWaveList1, RandomBelow);  // the game drops the previous one here
+    SoundThread =
+        new tsound(form->DXWaveList1, RandomBelow);  // the game drops the previous one here
     WaitUntil([&] { return Playing() == 1; });
     device.Pull(5);
     WaitUntil([&] { return SoundThread->Finished(); });

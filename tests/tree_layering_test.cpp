@@ -37,12 +37,12 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
 const std::vector<std::string> kWindowSystemAllowedUnder = {"bench/", "tests/window/",
                                                             "tools/deps/check/"};
 
-const std::vector<std::string> kTopFolders = {
-    "1_platform", "assets", "2_world", "3_sound", "4_units", "5_shell", "6_hosts",
-    "tools",      "tests",  "bench",   "fuzz"};
+const std::vector<std::string> kTopFolders = {"1_platform", "assets",  "2_world", "3_sound",
+                                              "4_units",    "5_shell", "6_hosts", "tools",
+                                              "tests",      "bench",   "fuzz"};
 
 struct Include {
-  std::string file;    // from the source root, as "2_world/obstacles.cpp"
+  std::string file;  // from the source root, as "2_world/obstacles.cpp"
   int line = 0;
   bool quoted = false;
   std::string target;  // from the source root for a quoted include found there
@@ -108,8 +108,8 @@ TEST(TreeLayering, IncludesPointOnlyDown) {
     if (!inc.quoted || from == kMayInclude.end()) continue;
     const std::string to = TopFolder(inc.target);
     if (to == from->first || from->second.count(to)) continue;
-    ADD_FAILURE() << inc.file << ":" << inc.line << ": includes \"" << inc.target << "\": "
-                  << from->first << " -> " << to << " points up (" << from->first
+    ADD_FAILURE() << inc.file << ":" << inc.line << ": includes \"" << inc.target
+                  << "\": " << from->first << " -> " << to << " points up (" << from->first
                   << " may include " << Names(from->second) << ")";
   }
 }
@@ -120,8 +120,8 @@ TEST(TreeLayering, WindowSystemHeadersOnlyInSdlFolders) {
   for (const Include& inc : includes) {
     if (!IsWindowSystemHeader(inc.target) || MayIncludeWindowSystem(inc.file)) continue;
     ADD_FAILURE() << inc.file << ":" << inc.line << ": includes " << (inc.quoted ? '"' : '<')
-                  << inc.target << (inc.quoted ? '"' : '>') << " outside an sdl/ folder: "
-                  << TopFolder(inc.file) << " -> SDL";
+                  << inc.target << (inc.quoted ? '"' : '>')
+                  << " outside an sdl/ folder: " << TopFolder(inc.file) << " -> SDL";
   }
 }
 

@@ -1,14 +1,13 @@
 // The compass against the library maths it replaced (hypot and acos of the C
 // library the golden runs were recorded with). tools/compass_check runs the
 // same comparison over every whole-number offset of a large box.
-#include "4_units/compass_turn.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "1_platform/rounding.h"
+#include "4_units/compass_turn.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the counters and the draw order.
 #include <algorithm>
 
-#include "tests/enemy_fixture.h"
 #include "4_units/start_round.h"
+#include "tests/enemy_fixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "5_shell/main_form.h"
 #include "2_world/game_state.h"
 #include "2_world/random.h"
+#include "5_shell/main_form.h"
 
 // A form whose game the test drives: no AI thread (the test runs the
 // enemy's turns itself) and no sound file read.

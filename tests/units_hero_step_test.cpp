@@ -6,12 +6,12 @@
 
 #include "1_platform/game_error.h"
 #include "1_platform/thread_start.h"
+#include "2_world/build_world.h"
 #include "3_sound/sound_thread.h"
-#include "tests/units_game_fixture.h"
 #include "4_units/compass_turn.h"
 #include "4_units/start_round.h"
 #include "4_units/unit.h"
-#include "2_world/build_world.h"
+#include "tests/units_game_fixture.h"
 
 namespace {
 

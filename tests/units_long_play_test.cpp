@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "tests/support/fakes.h"
-#include "tests/units_game_fixture.h"
 #include "4_units/enemy_turn.h"
 #include "4_units/unit.h"
+#include "tests/support/fakes.h"
+#include "tests/units_game_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/units_game_fixture.h"
 #include "4_units/start_round.h"
 #include "4_units/unit.h"
+#include "tests/units_game_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "tests/units_game_fixture.h"
-#include "4_units/unit.h"
 #include "2_world/build_world.h"
+#include "4_units/unit.h"
+#include "tests/units_game_fixture.h"
 
 namespace {
 

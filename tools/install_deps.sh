@@ -10,6 +10,8 @@ if [ "${1:-}" = "--tests" ]; then
     desktop-file-utils appstream file)
   # The fuzz targets (tools/fuzz.sh): clang with its libFuzzer runtime.
   packages+=(clang libclang-rt-14-dev)
+  # The layout check (tools/check_format.sh).
+  packages+=(clang-format)
   # The Windows build's checks (tools/windows/test.sh): Wine, and unzip for
   # the zip a player gets.
   packages+=(wine64 unzip)

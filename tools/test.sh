@@ -34,6 +34,9 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 fi
 
+# The layout of the sources first: it takes a second and needs no build.
+bash tools/check_format.sh
+
 jobs=$(nproc)
 # run_suite BUILD_DIR "CTEST ARGS" CMAKE ARGS...
 run_suite() {

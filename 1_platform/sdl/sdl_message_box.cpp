@@ -25,8 +25,11 @@ void SdlMessageBoxSink::ShowError(const std::string& caption, const std::string&
 #if defined(__EMSCRIPTEN__)
   // A page cannot stop for a modal box: the page shows the message beside
   // the game, which goes on as it does after the player's OK.
-  EM_ASM({ if (Module.showGameMessage) Module.showGameMessage(UTF8ToString($0), UTF8ToString($1)); },
-         caption.c_str(), text.c_str());
+  EM_ASM(
+      {
+        if (Module.showGameMessage) Module.showGameMessage(UTF8ToString($0), UTF8ToString($1));
+      },
+      caption.c_str(), text.c_str());
   return;
 #endif
   if (QuitAlreadyRequested()) {

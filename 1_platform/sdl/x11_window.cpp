@@ -79,10 +79,10 @@ bool WindowManagerRuns(SDL_Window* window) {
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(display, XDefaultRootWindow(display), check, 0, 1, False,
-                                        AnyPropertyType, &type, &format, &items, &after,
-                                        &data) == Success &&
-                     items > 0;
+  const bool found =
+      XGetWindowProperty(display, XDefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                         &type, &format, &items, &after, &data) == Success &&
+      items > 0;
   if (data) XFree(data);
   return found;
 }

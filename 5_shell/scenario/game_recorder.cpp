@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "1_platform/input.h"
-#include "5_shell/main_form.h"
 #include "1_platform/application.h"
 #include "1_platform/frame_timer.h"
+#include "1_platform/input.h"
+#include "2_world/random.h"
+#include "3_sound/sound_thread.h"
+#include "5_shell/main_form.h"
 #include "5_shell/scenario/game_version.h"
 #include "5_shell/scenario/key_names.h"
 #include "5_shell/scenario/recorded_end.h"
 #include "5_shell/scenario/state_line.h"
-#include "3_sound/sound_thread.h"
-#include "2_world/random.h"
 
 namespace {
 // The driver's limit on one pass's lag.

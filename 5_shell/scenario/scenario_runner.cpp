@@ -4,14 +4,14 @@
 #include <memory>
 #include <thread>
 
-#include "5_shell/main_form.h"
 #include "1_platform/application.h"
-#include "5_shell/scenario/key_names.h"
-#include "5_shell/scenario/state_line.h"
-#include "3_sound/sound_thread.h"
-#include "5_shell/scenario/printable_text.h"
-#include "4_units/enemy_turn.h"
 #include "2_world/random.h"
+#include "3_sound/sound_thread.h"
+#include "4_units/enemy_turn.h"
+#include "5_shell/main_form.h"
+#include "5_shell/scenario/key_names.h"
+#include "5_shell/scenario/printable_text.h"
+#include "5_shell/scenario/state_line.h"
 
 namespace {
 int32_t KeyForState(const TForm1& form, int32_t state) {

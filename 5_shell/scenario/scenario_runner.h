@@ -12,11 +12,11 @@
 #include <ostream>
 #include <string>
 
-#include "assets/catalogue.h"
 #include "1_platform/platform_services.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_devices.h"
 #include "5_shell/scenario/scripted_loop.h"
+#include "assets/catalogue.h"
 
 class AudioDevice;
 class TForm1;

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "1_platform/image_catalogue.h"
-#include "5_shell/main_form.h"
-#include "5_shell/scenario/json_line.h"
-#include "4_units/enemy_turn.h"
-#include "4_units/unit.h"
 #include "2_world/game_state.h"
 #include "2_world/random.h"
+#include "4_units/enemy_turn.h"
+#include "4_units/unit.h"
+#include "5_shell/main_form.h"
+#include "5_shell/scenario/json_line.h"
 
 uint64_t SurfaceHash(const Surface16& surface) {
   uint64_t h = 14695981039346656037ull;

@@ -18,8 +18,12 @@ Rgb565Table TableFor(uint32_t format) {
 
 template <class Pixel>
 CanvasSource<Pixel> SourceOf(const SDL_Surface* s) {
-  return {static_cast<const Pixel*>(s->pixels), s->pitch / static_cast<ptrdiff_t>(sizeof(Pixel)),
-          s->w, s->h, 0, 0};
+  return {static_cast<const Pixel*>(s->pixels),
+          s->pitch / static_cast<ptrdiff_t>(sizeof(Pixel)),
+          s->w,
+          s->h,
+          0,
+          0};
 }
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "assets/embedded_files.h"
 #include "1_platform/game_error.h"
+#include "assets/embedded_files.h"
 
 namespace {
 constexpr unsigned kScreenDpi = 96;

@@ -8,12 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "1_platform/application.h"
 #include "1_platform/sdl/png_decoder.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
+#include "1_platform/sdl/sdl_message_box.h"
 #include "1_platform/sdl/sdl_ptrs.h"
+#include "1_platform/sdl/x11_window.h"
+#include "3_sound/sdl/sdl_audio_device.h"
+#include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
-#include "1_platform/application.h"
 #include "5_shell/scenario/game_recorder.h"
 #include "5_shell/sdl/embedded_font.h"
 #include "5_shell/sdl/menu_bar.h"
@@ -21,14 +25,10 @@
 #include "5_shell/sdl/menu_metrics.h"
 #include "5_shell/sdl/playback_main.h"
 #include "5_shell/sdl/sdl_event_source.h"
-#include "1_platform/sdl/sdl_message_box.h"
 #include "5_shell/sdl/sdl_presenter.h"
 #include "5_shell/sdl/ttf_text_writer.h"
 #include "5_shell/sdl/window_icon.h"
-#include "1_platform/sdl/x11_window.h"
 #include "5_shell/sdl/window_mode.h"
-#include "3_sound/sdl/sdl_audio_device.h"
-#include "4_units/enemy_turn.h"
 
 namespace {
 constexpr char kTitle[] = "reveriscape";
@@ -64,8 +64,7 @@ struct Screen {
 // (also when the loop ends by a throw).
 class FormHooks {
  public:
-  FormHooks(Screen& screen, TForm1& form, MenuBar& bar, GameRecorder* recorder)
-      : screen_(screen) {
+  FormHooks(Screen& screen, TForm1& form, MenuBar& bar, GameRecorder* recorder) : screen_(screen) {
     try {
       screen.presenter->SetMenuBar(&bar, &screen.painter);
       screen.events.SetMenuBar(&bar);
@@ -182,10 +181,9 @@ bool FormRun::Begin() {
     return false;
   }
 
-  bar_ = std::make_unique<MenuBar>(&form_->MainMenu1, [&painter = screen.painter](
-                                                          const std::string& s) {
-    return painter.TextWidth(s);
-  });
+  bar_ = std::make_unique<MenuBar>(
+      &form_->MainMenu1,
+      [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
   if (recorder) recorder->Attach(*form_);
   hooks_.emplace(screen, *form_, *bar_, recorder);
   try {

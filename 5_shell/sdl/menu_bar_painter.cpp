@@ -67,8 +67,7 @@ const MenuBarPainter::Caption& MenuBarPainter::CaptionFor(SDL_Renderer* renderer
   c.lastUse = ++uses_;
   if (utf8.empty()) return c;
   // White glyphs, tinted per use: one texture serves plain and selected text.
-  const SdlSurfacePtr s(
-      TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
+  const SdlSurfacePtr s(TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!s) return c;
   c.texture.reset(SDL_CreateTextureFromSurface(renderer, s.get()));
   c.w = s->w;

@@ -5,8 +5,8 @@
 // and the window's close button count.
 #include <SDL.h>
 
-#include "5_shell/command_line.h"
 #include "1_platform/platform_services.h"
+#include "5_shell/command_line.h"
 
 class AudioDevice;
 class MenuBarPainter;

@@ -34,9 +34,8 @@ TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly, Made m
           made.format, std::string("renderer ") +
                            [&] {
                              SDL_RendererInfo info{};
-                             return SDL_GetRendererInfo(made.renderer.get(), &info) == 0
-                                        ? info.name
-                                        : "?";
+                             return SDL_GetRendererInfo(made.renderer.get(), &info) == 0 ? info.name
+                                                                                         : "?";
                            }()),
       window_(window),
       softwareOnly_(softwareOnly),

@@ -74,7 +74,9 @@ void WindowMode::FinishStart() {
 void WindowMode::Toggle() {
   started_ = true;
 #if defined(__EMSCRIPTEN__)
-  EM_ASM({ if (Module.toggleFullScreen) Module.toggleFullScreen(); });
+  EM_ASM({
+    if (Module.toggleFullScreen) Module.toggleFullScreen();
+  });
   return;
 #endif
   if (fullScreen_)

@@ -30,7 +30,11 @@ void ReportEnd(int status) {
   }
   std::fflush(stdout);
   std::fflush(stderr);
-  EM_ASM({ if (Module.gameEnded) Module.gameEnded($0); }, status);
+  EM_ASM(
+      {
+        if (Module.gameEnded) Module.gameEnded($0);
+      },
+      status);
 }
 
 void Pass() {
@@ -41,7 +45,9 @@ void Pass() {
   const FrameTimer* timer = Application.timer;
   if (!g_firstFrameTold && timer && (timer->FramesInPeriod() > 0 || timer->MeasuredFps() > 0)) {
     g_firstFrameTold = true;
-    EM_ASM({ if (Module.firstFrame) Module.firstFrame(); });
+    EM_ASM({
+      if (Module.firstFrame) Module.firstFrame();
+    });
   }
   if (!g_game->Ended()) return;
   emscripten_cancel_main_loop();

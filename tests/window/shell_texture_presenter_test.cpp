@@ -1,8 +1,6 @@
 // A renderer presenter that cannot be made leaves nothing behind. SDL
 // gives a window one renderer at most, so a renderer kept by a failed
 // presenter would also refuse every later presenter for that window.
-#include "5_shell/sdl/texture_presenter.h"
-
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 
 #include "1_platform/game_error.h"
 #include "1_platform/sdl/sdl_ptrs.h"
+#include "5_shell/sdl/texture_presenter.h"
 
 namespace {
 std::atomic<bool> refuseSoftwareRenderers{false};

@@ -1,7 +1,5 @@
 // The overlay's text on the 16-bit back surface: white, clear background,
 // top-left at the given pixel, clipped at every edge.
-#include "5_shell/sdl/ttf_text_writer.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "1_platform/sdl/sdl_ptrs.h"
+#include "5_shell/sdl/ttf_text_writer.h"
 
 namespace {
 struct Box {

@@ -10,11 +10,11 @@
 #include <memory>
 #include <mutex>
 
-#include "5_shell/main_form.h"
 #include "1_platform/application.h"
+#include "2_world/game_state.h"
 #include "4_units/ai_thread.h"
 #include "4_units/enemy_turn.h"
-#include "2_world/game_state.h"
+#include "5_shell/main_form.h"
 
 namespace {
 

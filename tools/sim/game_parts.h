@@ -3,9 +3,9 @@
 // driver needs none of their headers.
 #include <memory>
 
-#include "assets/catalogue.h"
 #include "1_platform/platform_services.h"
 #include "5_shell/scenario/scenario_runner.h"
+#include "assets/catalogue.h"
 
 // Pictures and overlay text (sdl/presentation_parts.cpp): the real PNG
 // decoder when every catalogue picture is built in, else empty (blank

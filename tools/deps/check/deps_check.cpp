@@ -42,7 +42,8 @@ void CheckPng() {
     SDL_RWclose(in);
   }
   std::remove(path);
-  SDL_Surface* back = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  SDL_Surface* back =
+      IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!back) {
     SDL_FreeSurface(s);
     return Check(false, "png load", IMG_GetError());
@@ -71,8 +72,9 @@ void CheckText(const char* fontPath) {
   TTF_SizeUTF8(font, text, &w, &h);
   const SDL_Color ink = {255, 255, 255, 255}, paper = {0, 0, 64, 255};
   uint32_t sum = 2166136261u;  // FNV-1a over every rendered pixel
-  for (SDL_Surface* t : {TTF_RenderUTF8_Blended(font, text, ink), TTF_RenderUTF8_Solid(font, text, ink),
-                         TTF_RenderUTF8_Shaded(font, text, ink, paper)}) {
+  for (SDL_Surface* t :
+       {TTF_RenderUTF8_Blended(font, text, ink), TTF_RenderUTF8_Solid(font, text, ink),
+        TTF_RenderUTF8_Shaded(font, text, ink, paper)}) {
     if (!t) return Check(false, "ttf render", TTF_GetError());
     const int bpp = t->format->BytesPerPixel;
     for (int y = 0; y < t->h; ++y)
@@ -83,8 +85,8 @@ void CheckText(const char* fontPath) {
     SDL_FreeSurface(t);
   }
   char detail[96];
-  std::snprintf(detail, sizeof detail, "(size %dx%d, height %d, pixels %08x)", w, h, TTF_FontHeight(font),
-                static_cast<unsigned>(sum));
+  std::snprintf(detail, sizeof detail, "(size %dx%d, height %d, pixels %08x)", w, h,
+                TTF_FontHeight(font), static_cast<unsigned>(sum));
   Check(w > 0 && h > 0, "ttf", detail);
   TTF_CloseFont(font);
   TTF_Quit();
@@ -101,12 +103,14 @@ void CheckThread() {
 
 void CheckWindow() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Check(false, "video init", SDL_GetError());
-  SDL_Window* win = SDL_CreateWindow("deps_check", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 160, 120, 0);
+  SDL_Window* win =
+      SDL_CreateWindow("deps_check", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 160, 120, 0);
   if (!win) return Check(false, "window", SDL_GetError());
   SDL_Surface* surface = SDL_GetWindowSurface(win);
   bool ok = surface != nullptr;
   for (int frame = 0; ok && frame < 10; ++frame) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, static_cast<Uint8>(frame * 20)));
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, 0, 0, static_cast<Uint8>(frame * 20)));
     ok = SDL_UpdateWindowSurface(win) == 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -130,7 +134,8 @@ int main(int argc, char** argv) {
   SDL_GetVersion(&v);
   std::printf("SDL %d.%d.%d, SDL_image %d.%d.%d, SDL_ttf %d.%d.%d\n", v.major, v.minor, v.patch,
               IMG_Linked_Version()->major, IMG_Linked_Version()->minor, IMG_Linked_Version()->patch,
-              TTF_Linked_Version()->major, TTF_Linked_Version()->minor, TTF_Linked_Version()->patch);
+              TTF_Linked_Version()->major, TTF_Linked_Version()->minor,
+              TTF_Linked_Version()->patch);
   if (SDL_Init(0) != 0) Check(false, "SDL_Init", SDL_GetError());
   CheckPng();
   CheckText(argv[1]);

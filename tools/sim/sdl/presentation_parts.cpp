@@ -1,9 +1,9 @@
 // The driver's pictures and overlay text: the real ones where this build
 // has them, so the picture hashes of a run mean what the player sees.
-#include "assets/embedded_files.h"
 #include "1_platform/sdl/png_decoder.h"
 #include "5_shell/sdl/embedded_font.h"
 #include "5_shell/sdl/ttf_text_writer.h"
+#include "assets/embedded_files.h"
 #include "tools/sim/game_parts.h"
 #include "tools/sim/sdl/png_writer.h"
 
