@@ -7,9 +7,10 @@
 #     the Linux messages;
 #   - the zip, unpacked into an empty folder on the prefix that has no DLL of
 #     ours anywhere, starts (a DLL missing from it would stop it here);
-#   - the real window from the unpacked zip: the first picture is the native
-#     driver's, held keys walk the hero, F10 opens the menu, Return on "exit"
-#     ends with status 0, and the recording it made replays on Linux;
+#   - the real window from the unpacked zip: a replayed first picture is the
+#     native driver's, pixel for pixel; in the live game held keys walk the
+#     hero, F10 opens the menu, Return on "exit" ends with status 0, and the
+#     recording it made replays on Linux;
 #   - a recording made by the Linux game replays in the Windows game and
 #     driver to the final state line the Linux game wrote;
 #   - the X server going away ends the game rather than leaving it hanging.
@@ -120,9 +121,12 @@ else
 fi
 
 # --- The real window, started from the unpacked zip. ----------------------
-# The first frame as the native driver draws it.
-printf 'frames 1\npng first.png\n' >"$work/sim/first.scn"
-(cd "$work/sim" && "$native/reveriscape-sim" first.scn -o /dev/null 2>/dev/null)
+# The first frame as the native driver draws it, from the fixed replay the
+# page test plays too: the enemy stands where the script puts it (no AI
+# thread walks it), and the picture then stands for five seconds, the
+# window in the background running no frames.
+first_scn="$root/tests/web/first_frame.scn"
+(cd "$work/sim" && "$native/reveriscape-sim" "$first_scn" -o /dev/null 2>/dev/null)
 
 # find_window PID: the process's shown window named "reveriscape".
 find_window() {
@@ -183,32 +187,45 @@ game_ends() {
   fi
   game_pid=""
 }
-hero_x() { grep -o '"Hero":{[^}]*' "$1" | grep -o '"X":-*[0-9]*' | cut -d: -f2; }
-
-if start_game "$folder" --window --record "$work/windows.rec"; then
-  # The first frames: the overlay's white "FPS" below the menu strip.
+# first_picture: waits for the overlay's white "FPS" below the menu strip
+# in the window's shot "$work/shot.png".
+first_picture() {
+  local i
   for i in $(seq 100); do
     shot "$work/shot.png" && [ "$(pixel "$work/shot.png" 2 26)" != "" ] &&
       convert "$work/shot.png" -crop 40x14+0+22 -fuzz 10% -fill black +opaque white \
-        -format '%[fx:mean>0.05]' info: | grep -q 1 && break
+        -format '%[fx:mean>0.05]' info: | grep -q 1 && return 0
     sleep 0.1
   done
+  return 1
+}
+hero_x() { grep -o '"Hero":{[^}]*' "$1" | grep -o '"X":-*[0-9]*' | cut -d: -f2; }
+
+if start_game "$folder" --window --play "$first_scn"; then
+  first_picture || true
+  # The shot that saw the overlay may have caught the frame being presented.
+  sleep 0.3
+  shot "$work/shot.png"
   size=$(identify -format '%wx%h' "$work/shot.png")
-  # The picture below the strip against the driver's, 565 colours widened
-  # either way (a step of one level), the overlay's lines aside (frames per
-  # second, sprite counts). The enemy walks from its first place and the
-  # compass follows it: a few hundred pixels in the first second or two.
-  convert "$work/shot.png" -crop 641x481+0+20 +repage -alpha off -fill black \
-    -draw 'rectangle 0,0 185,95' "$work/picture.png"
-  convert "$work/sim/first.png" -alpha off -fill black -draw 'rectangle 0,0 185,95' \
-    "$work/expected.png"
-  differ=$(compare -metric AE -fuzz 1% "$work/picture.png" "$work/expected.png" null: 2>&1) || true
-  if [ "$size" = "641x501" ] && [ "${differ%.*}" -le 1500 ] 2>/dev/null; then
-    pass "the window ($size) shows the driver's first picture ($differ pixels differ, where the enemy walked)"
+  # The picture below the strip against the driver's, pixel for pixel as
+  # RGB565, the frame-rate line aside (it follows the real clock).
+  convert "$work/shot.png" -crop 641x481+0+20 +repage -alpha off -depth 8 rgb:"$work/got.rgb"
+  convert "$work/sim/first_frame.png" -alpha off -depth 8 rgb:"$work/want.rgb"
+  differ=$(python3 "$root/tools/windows/differ_565.py" "$work/want.rgb" "$work/got.rgb" 641 200 24)
+  if [ "$size" = "641x501" ] && [ "$differ" = 0 ]; then
+    pass "the window ($size) shows the driver's first picture, every pixel"
   else
     fail "the window ($size) differs from the driver's first picture in $differ pixels"
     cp "$work/shot.png" "$root/build-windows/window-test-shot.png" 2>/dev/null || true
   fi
+  game_ends 20
+  [ "$status" = 0 ] || fail "the first picture's replay: status $status: $(unix_lines <"$work/game.err")"
+else
+  fail "no window of the game appeared for the first picture: $(unix_lines <"$work/game.err")"
+fi
+
+if start_game "$folder" --window --record "$work/windows.rec"; then
+  first_picture || fail "the live game's window shows no first picture"
   # Held keys walk the hero; the recording's end says how far.
   focus "$window" || fail "the game's window does not take the keyboard focus"
   xdotool keydown Right sleep 1 keyup Right
