@@ -15,6 +15,8 @@ if [ "${1:-}" = "--tests" ]; then
   # The Windows build's checks (tools/windows/test.sh): Wine, and unzip for
   # the zip a player gets.
   packages+=(wine64 unzip)
+  # The Windows checks' picture comparison (tools/windows/differ_565.py).
+  packages+=(python3)
 fi
 missing=()
 for p in "${packages[@]}"; do
