@@ -53,7 +53,9 @@ class SdlEventSource : public EventSource {
 class SdlClock : public Clock {
  public:
 #if defined(__EMSCRIPTEN__)
-  uint32_t NowMs() override { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
+  uint32_t NowMs() override {
+    return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
+  }
 #else
   uint32_t NowMs() override { return SDL_GetTicks(); }
 #endif

@@ -47,14 +47,17 @@ void ReportEnd(int status) {
 // straight-back timers would be held to 4 ms by the browser; messages are not.
 EM_JS(void, StartPageLoop, (), {
   const channel = new MessageChannel();
-  const pass = () => {
+  function pass() {
     const wake = Module._reveriscape_pass();
     if (wake < 0) return;
     const wait = wake - performance.now();
     const up = Math.ceil(wait);
-    if (wait < 0.4) channel.port2.postMessage(0);
-    else setTimeout(pass, up - wait > 0.6 && up > 1 ? up - 1 : up);
-  };
+    if (wait < 0.4) {
+      channel.port2.postMessage(0);
+    } else {
+      setTimeout(pass, up - wait > 0.6 && up > 1 ? up - 1 : up);
+    }
+  }
   channel.port1.onmessage = pass;
   channel.port2.postMessage(0);
 });
