@@ -9,6 +9,10 @@
 #include "5_shell/sdl/sdl_presenter.h"
 
 namespace {
+#if defined(__EMSCRIPTEN__)
+double g_pageWakeTime = 0;
+#endif
+
 // Keys by position, like the game's own arrows; Alt+Return is not the menu's.
 MenuKey MenuKeyFor(const SDL_Keysym& key) {
   switch (key.scancode) {
@@ -56,6 +60,14 @@ bool WaitEventInShortSleeps(SDL_Event& event, int timeoutMs) {
 SdlEventSource::SdlEventSource(SDL_Window* window, SdlPresenter* presenter)
     : window_(window), presenter_(presenter), wakeUpType_(SDL_RegisterEvents(1)) {}
 
+#if defined(__EMSCRIPTEN__)
+double TakePageWakeTime() {
+  const double wake = g_pageWakeTime;
+  g_pageWakeTime = 0;
+  return wake;
+}
+#endif
+
 void SdlEventSource::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Dispatch(event);
@@ -65,9 +77,11 @@ void SdlEventSource::WaitEvents(int timeoutMs) {
 #if defined(__EMSCRIPTEN__)
   // A page never blocks: the browser's loop is the wait. The next pass
   // comes back from it once timeoutMs has passed; while inactive, every
-  // frame's length, so hand-overs are served as they come.
-  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
-                                  timeoutMs < 0 ? int(FrameTimer::kMinFrameSpacingMs) : timeoutMs);
+  // frame's length, so hand-overs are served as they come. The wake is the
+  // clock's millisecond itself: a frame due at it starts anywhere within it.
+  const double now = emscripten_get_now();
+  const int wait = timeoutMs < 0 ? int(FrameTimer::kMinFrameSpacingMs) : timeoutMs;
+  g_pageWakeTime = static_cast<double>(static_cast<uint64_t>(now)) + wait;
   PumpEvents();
   return;
 #endif

@@ -4,6 +4,9 @@
 // threads with a user event, and reports whether the window has the input
 // focus and whether the menu bar has held the keyboard.
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cstdint>
 #include <functional>
@@ -44,8 +47,23 @@ class SdlEventSource : public EventSource {
   uint32_t wakeUpType_;
 };
 
-// The clock of the frame timer: milliseconds since SDL started, 32 bits.
+// The clock of the frame timer: milliseconds since SDL started, 32 bits;
+// in a page, since the page opened, so that the page's loop knows to the
+// fraction of a millisecond when the next one begins.
 class SdlClock : public Clock {
  public:
+#if defined(__EMSCRIPTEN__)
+  uint32_t NowMs() override {
+    return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
+  }
+#else
   uint32_t NowMs() override { return SDL_GetTicks(); }
+#endif
 };
+
+#if defined(__EMSCRIPTEN__)
+// Main thread: the page time (SdlClock's) at which the page's loop should
+// come back for its next pass, as the last pass's wait asked; 0 when no
+// wait was asked (straight back). Taking it resets it to 0.
+double TakePageWakeTime();
+#endif

@@ -1,8 +1,8 @@
 // reveriscape in a web page: the main block. The page starts it once the
 // player has clicked or pressed a key (browsers only let sound start then),
 // with the desktop's command line (--play FILE --state FILE for a replay).
-// The browser's own loop calls one pass of the game's message loop at a
-// time; the pass itself says when the next one is due.
+// The page's loop calls one pass of the game's message loop at a time; the
+// pass itself says when the next one is due.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/state_line.h"
 #include "5_shell/sdl/game_main.h"
+#include "5_shell/sdl/sdl_event_source.h"
 
 namespace {
 SteppedGame* g_game = nullptr;
@@ -37,11 +38,35 @@ void ReportEnd(int status) {
       status);
 }
 
-void Pass() {
-  // A pass that finds the next frame not yet due sets its own wait (the
-  // event source's WaitEvents); otherwise the browser comes straight back.
-  emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+// A frame due at a millisecond starts anywhere within it, and a frame in
+// the next one has lost a millisecond. Browser timers take whole
+// milliseconds and come a little late: a wait asks for the timer at the
+// whole millisecond above its wake time, or below when that lands too close
+// to the next one; what is left then, less than half a millisecond, passes
+// in messages to ourselves, which come back at once. A timer chain of
+// straight-back timers would be held to 4 ms by the browser; messages are not.
+EM_JS(void, StartPageLoop, (), {
+  const channel = new MessageChannel();
+  function pass() {
+    const wake = Module._reveriscape_pass();
+    if (wake < 0) return;
+    const wait = wake - performance.now();
+    const up = Math.ceil(wait);
+    if (wait < 0.4) {
+      channel.port2.postMessage(0);
+    } else {
+      setTimeout(pass, up - wait > 0.6 && up > 1 ? up - 1 : up);
+    }
+  }
+  channel.port1.onmessage = pass;
+  channel.port2.postMessage(0);
+});
+
+// One pass; the page time of the next one (0: straight away), or -1 once
+// the game has ended.
+double Pass() {
   g_game->Step();
+  const double wake = TakePageWakeTime();
   const FrameTimer* timer = Application.timer;
   if (!g_firstFrameTold && timer && (timer->FramesInPeriod() > 0 || timer->MeasuredFps() > 0)) {
     g_firstFrameTold = true;
@@ -49,12 +74,12 @@ void Pass() {
       if (Module.firstFrame) Module.firstFrame();
     });
   }
-  if (!g_game->Ended()) return;
-  emscripten_cancel_main_loop();
+  if (!g_game->Ended()) return wake;
   const int status = g_game->Finish();
   delete g_game;
   g_game = nullptr;
   ReportEnd(status);
+  return -1;
 }
 }  // namespace
 
@@ -65,6 +90,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* reveriscape_state() {
   line = Form1 ? StateLine(*Form1, 0, 0) : std::string();
   return line.c_str();
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE double reveriscape_pass() { return Pass(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int reveriscape_fps() {
   return Application.timer ? Application.timer->MeasuredFps() : 0;
@@ -88,6 +115,6 @@ int main(int argc, char** argv) {
     ReportEnd(status);
     return status;
   }
-  emscripten_set_main_loop(Pass, 0, false);
+  StartPageLoop();
   return 0;
 }
