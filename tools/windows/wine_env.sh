@@ -35,6 +35,10 @@ wine_start() {
   # that moment would never be mapped.
   sleep 1
   export WINEPREFIX="$dir/prefix" WINEARCH=win64 WINEDEBUG=-all
+  # The wineserver makes its socket folder under TMPDIR and leaves it there:
+  # under DIR it goes with the rest.
+  mkdir -p "$dir/tmp"
+  export TMPDIR="$dir/tmp"
   # No Mono or Gecko to offer: the game needs neither, and their installer
   # would wait for a click.
   export WINEDLLOVERRIDES="mscoree,mshtml="
