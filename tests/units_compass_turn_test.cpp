@@ -8,20 +8,9 @@
 
 #include "1_platform/rounding.h"
 #include "4_units/compass_turn.h"
+#include "tools/compass_check/library_compass.h"
 
 namespace {
-
-int32_t LibraryFrame(double hx, double hy, double ex, double ey, int32_t current) {
-  if (hx == ex && hy == ey) return current;
-  double r = 0;
-  if (hy != ey) {
-    r = (hy - ey) / std::hypot(ex - hx, hy - ey);
-    if (!std::isfinite(r)) return current;
-    r = std::clamp(r, -1.0, 1.0);
-  }
-  const double a = std::acos(r);
-  return static_cast<int32_t>(hx - ex < 0 ? Round(1.1 * a) : Round(7 - 1.1 * a));
-}
 
 // Other C libraries round acos and hypot their own way; only glibc's
 // results are the ones the game was pinned with.

@@ -27,25 +27,9 @@
 
 #include "1_platform/rounding.h"
 #include "4_units/compass_turn.h"
+#include "tools/compass_check/library_compass.h"
 
 namespace {
-
-// The frame as the game computed it with the C library.
-int32_t LibrarySector(double r, bool right) {
-  const double a = std::acos(r);
-  return static_cast<int32_t>(right ? Round(1.1 * a) : Round(7 - 1.1 * a));
-}
-
-int32_t LibraryFrame(double hx, double hy, double ex, double ey, int32_t current) {
-  if (hx == ex && hy == ey) return current;
-  double r = 0;
-  if (hy != ey) {
-    r = (hy - ey) / std::hypot(ex - hx, hy - ey);
-    if (!std::isfinite(r)) return current;
-    r = std::clamp(r, -1.0, 1.0);
-  }
-  return LibrarySector(r, hx - ex < 0);
-}
 
 // Doubles in order as integers: neighbours differ by 1.
 int64_t Key(double r) {
