@@ -1,5 +1,6 @@
 #include "5_shell/command_line.h"
 
+#include <cstdio>
 #include <cstring>
 
 #ifndef REVERISCAPE_VERSION
@@ -91,3 +92,23 @@ std::string UsageText() {
 }
 
 std::string VersionText() { return std::string("reveriscape ") + REVERISCAPE_VERSION + "\n"; }
+
+std::optional<int> AnswerCommandLine(const ParsedCommandLine& cl, std::string* errorLine) {
+  switch (cl.outcome) {
+    case ParsedCommandLine::Outcome::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case ParsedCommandLine::Outcome::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case ParsedCommandLine::Outcome::Error: {
+      const std::string line = "reveriscape: " + cl.error + " (try 'reveriscape --help')";
+      std::fprintf(stderr, "%s\n", line.c_str());
+      if (errorLine) *errorLine = line;
+      return 2;
+    }
+    case ParsedCommandLine::Outcome::Run:
+      break;
+  }
+  return std::nullopt;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line: how the window starts, and the demo options
 // (record a game, play one back at its pace or as fast as the window allows).
+#include <optional>
 #include <string>
 
 struct GameOptions {
@@ -24,3 +25,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 // "usage: reveriscape [OPTION]..." and one line per option.
 std::string UsageText();
 std::string VersionText();
+
+// What every host's main block does with its command line before the game:
+// prints the help or the version (status 0), or the error line to standard
+// error (status 2), which it also hands back in *errorLine for a host whose
+// standard error nobody may read. Nothing: start the game.
+std::optional<int> AnswerCommandLine(const ParsedCommandLine& cl, std::string* errorLine = nullptr);

@@ -88,7 +88,8 @@ messages_alike() {
 }
 printf 'frames 2\nprint\n' >"$work/sim/two.scn"
 messages_alike "no sound.dxg" "$work/sim" two.scn
-head -c 100 /dev/urandom >"$work/sim/sound.dxg"
+# The same damaged bytes every run, so a difference can be run again.
+for _ in 1 2 3 4 5; do printf 'not a wave collection'; done >"$work/sim/sound.dxg"
 messages_alike "damaged sound.dxg" "$work/sim" two.scn
 rm "$work/sim/sound.dxg"
 messages_alike "bad flag" "$work/sim" --bogus
