@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "1_platform/scale_mode.h"
+
 struct GameOptions {
   enum class Screen { Default, Window, FullScreen };
   Screen screen = Screen::Default;
@@ -11,6 +13,8 @@ struct GameOptions {
   std::string play;      // --play FILE: show a recording at its pace
   std::string timedemo;  // --timedemo FILE: show a recording as fast as possible
   std::string state;     // --state OUT: the final state line of --play/--timedemo
+  // How the canvas fills the window; unset: the game's default.
+  std::optional<ScaleMode> scaling;
 };
 
 struct ParsedCommandLine {
