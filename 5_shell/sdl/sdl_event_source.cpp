@@ -156,8 +156,8 @@ void SdlEventSource::Dispatch(const SDL_Event& event) {
         MenuChanged(bar_->MouseUp(x, y));
       }
       break;
-    // The game reads its keys as a table each frame; only the menu bar
-    // listens to key events.
+    // The game reads its keys as a table each frame; key events go to the
+    // menu bar and say which presses were the menu's.
     case SDL_KEYDOWN:
       KeyDown(event.key);
       break;
