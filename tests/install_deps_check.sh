@@ -9,6 +9,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/reveriscape-deps.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail=0
 check() { "$@" || { echo "FAIL ($case): $*"; fail=1; }; }
+says_not() { ! grep -q "$1" <<<"$out" || { echo "FAIL ($case): says \"$1\""; fail=1; }; }
 
 # A PATH of the fakes and the few real tools the script uses, so that a
 # sudo on this machine stays out of sight unless a case puts in its own.
@@ -57,7 +58,7 @@ run NoRootNoSudo 1000 no
 check [ "$status" -ne 0 ]
 check grep -q "Missing Debian packages: libsdl2-ttf-dev" <<<"$out"
 check grep -q "apt-get install libsdl2-ttf-dev" <<<"$out"
-check bash -c '! grep -q "not found" <<<"$1"' - "$out"
+says_not "not found"
 
 # A long install, as root or through sudo: one line a step, no log left.
 for who in "AsRoot 0 no" "ThroughSudo 1000 yes"; do

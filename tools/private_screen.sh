@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: an X screen of our own for the tests and the benches, never the
 # player's desktop. Xvfb picks a free display itself (-displayfd) and is
 # checked alive; it ends with the script even if that is killed. openbox
@@ -6,14 +7,14 @@
 #   screen_stop            ends both
 screen_xvfb="" screen_wm=""
 screen_start() {
-  local dir=$1 size=$2 fd n tied=()
+  local dir=$1 size=$2 fd number tied=()
   setpriv --help 2>/dev/null | grep -q pdeathsig && tied=(setpriv --pdeathsig TERM)
   : >"$dir/displayfd"
   exec {fd}<>"$dir/displayfd"
   "${tied[@]}" Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp >"$dir/xvfb.log" 2>&1 &
   screen_xvfb=$!
   exec {fd}>&-
-  for n in $(seq 200); do
+  for _ in $(seq 200); do
     [ -s "$dir/displayfd" ] && break
     kill -0 "$screen_xvfb" 2>/dev/null || break
     sleep 0.05
@@ -23,11 +24,12 @@ screen_start() {
     tail -n 20 "$dir/xvfb.log" >&2
     return 1
   fi
-  export DISPLAY=":$(head -1 "$dir/displayfd" | tr -d '[:space:]')"
+  number=$(head -1 "$dir/displayfd" | tr -d '[:space:]')
+  export DISPLAY=":$number"
   xdpyinfo >/dev/null 2>&1 || { echo "private screen: $DISPLAY does not answer" >&2; return 1; }
   "${tied[@]}" openbox --sm-disable >"$dir/wm.log" 2>&1 &
   screen_wm=$!
-  for n in $(seq 100); do
+  for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
     kill -0 "$screen_wm" 2>/dev/null || { echo "private screen: openbox ended" >&2; return 1; }
     sleep 0.1
