@@ -52,8 +52,8 @@ AlsaMessages::AlsaMessages() {
 }
 
 AlsaMessages::~AlsaMessages() {
-#if defined(REVERISCAPE_ALSA)
   if (!library_) return;
+#if defined(REVERISCAPE_ALSA)
   Setter(library_)(nullptr);  // alsa-lib's own handler again
   dlclose(library_);
 #endif
