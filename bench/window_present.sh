@@ -19,32 +19,9 @@ done
 
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
-xvfb="" wm=""
-stop_screen() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  xvfb="" wm=""
-}
-trap 'stop_screen; rm -rf "$work"' EXIT
-
-start_screen() {  # start_screen WxH
-  local n
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1
-  done
-  # The manager announces itself before it maps windows; a window shown in
-  # that moment is never mapped and SDL waits for it for ever.
-  sleep 1
-}
+# shellcheck source=tools/private_screen.sh
+. "$(dirname "$0")/../tools/private_screen.sh"
+trap 'screen_stop; rm -rf "$work"' EXIT
 
 ticks() { local f; read -r f <"/proc/$1/stat"; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }
 now_ns() { date +%s%N; }
@@ -120,7 +97,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1fx", a / b; els
 printf '%-44s %10s %16s %8s  %s\n' "figure" "game" "reference" "ratio" "goal"
 line() { printf '%-44s %10s %16s %8s  %s\n' "$@"; }
 for size in 1920x1080 1280x800; do
-  start_screen "$size"
+  screen_start "$work" "$size"
   run_plain
   plain_cpu=$cpu plain_mem=$hwm
   line "$size plain program: CPU %, fps, MB" "" "$cpu $plain_fps $hwm" "" ""
@@ -145,5 +122,5 @@ for size in 1920x1080 1280x800; do
       "(fps $fps, $hwm MB)"
     line "$size start-up to first frame, ms" "$(startup_ms)" "" "" "<= 150 (median, range of 5)"
   fi
-  stop_screen
+  screen_stop
 done

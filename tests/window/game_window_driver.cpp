@@ -16,6 +16,7 @@
 
 #include "1_platform/canvas_layout.h"
 #include "5_shell/sdl/menu_metrics.h"
+#include "tests/window/test_screen.h"
 
 using namespace std::chrono_literals;
 
@@ -114,7 +115,9 @@ double SceneMatch(const Screenshot& before, const Screenshot& after, const Lette
 }
 
 void GameWindowTest::SetUp() {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests need an X server";
+  const TestScreen screen = UseTestScreen();
+  if (screen.state == TestScreen::State::Unavailable) GTEST_SKIP() << screen.why;
+  ASSERT_EQ(screen.state, TestScreen::State::Up) << screen.why;
   ASSERT_TRUE(Shell("command -v xdotool >/dev/null && command -v import >/dev/null"))
       << "xdotool and ImageMagick's import are needed to drive the window";
   shotPath_ = ::testing::TempDir() + "reveriscape_window_" + std::to_string(getpid()) + ".ppm";
@@ -197,9 +200,12 @@ void GameWindowTest::StartGameAndWaitForWindow(const std::vector<std::string>& a
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitFor(15s, [&] {
     if (!Running()) return true;
-    std::istringstream ids(Output("xdotool search --name '^reveriscape$' 2>/dev/null"));
+    // By the pid SDL puts on the window (_NET_WM_PID), not by a name any
+    // other program's window may have.
+    std::istringstream ids(
+        Output("xdotool search --pid " + std::to_string(child_) + " 2>/dev/null"));
     return static_cast<bool>(ids >> window_);
-  })) << "no window named \"reveriscape\" appeared";
+  })) << "no window of the game's appeared";
   ASSERT_TRUE(Running()) << "the game ended at start-up, wait status " << exitStatus_;
 }
 

@@ -71,8 +71,8 @@ struct ScreenArea {
 };
 
 // A fixture base for tests that run the game: the derived fixture's name
-// starts with "Window". Skips without a display; kills a game that a failed
-// test left behind.
+// starts with "Window". Runs on the tests' own screen (test_screen.h), and
+// skips without one; kills a game that a failed test left behind.
 class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -82,8 +82,8 @@ class GameWindowTest : public ::testing::Test {
   // its window, gives it the keyboard and waits for the first frames (the
   // overlay's white text below the menu strip). Fails the test otherwise.
   void StartGameAndWaitForFrames(const std::vector<std::string>& args = {});
-  // Starts the game and waits only for a window of its name (the game's, or
-  // a message box's), without focusing it.
+  // Starts the game and waits only for its window to exist (hidden while a
+  // message box shows), without focusing it.
   void StartGameAndWaitForWindow(const std::vector<std::string>& args = {});
   // Where the next game starts; the build directory unless set. With
   // `removeAtStart` the game's process removes that directory before the

@@ -10,6 +10,7 @@
 #include "1_platform/game_error.h"
 #include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/sdl/texture_presenter.h"
+#include "tests/window/test_screen.h"
 
 namespace {
 std::atomic<bool> refuseSoftwareRenderers{false};
@@ -32,7 +33,9 @@ namespace {
 class WindowTexturePresenter : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests need an X server";
+    const TestScreen screen = UseTestScreen();
+    if (screen.state == TestScreen::State::Unavailable) GTEST_SKIP() << screen.why;
+    ASSERT_EQ(screen.state, TestScreen::State::Up) << screen.why;
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     // As the game has it: the software renderer draws the window's own X
     // image, with no OpenGL texture behind it.

@@ -37,12 +37,14 @@ class WindowBadStart : public GameWindowTest {
     fs::remove_all(dir_, ec);
     fs::remove(errors_, ec);
   }
-  // The game's own lines on standard error (the audio library may add some).
+  // The game's own lines on standard error, but for the one a machine
+  // without a sound card adds.
   std::vector<std::string> GameLines() {
     std::vector<std::string> lines;
     std::ifstream in(errors_);
     for (std::string line; std::getline(in, line);)
-      if (line.rfind("reveriscape:", 0) == 0) lines.push_back(line);
+      if (line.rfind("reveriscape:", 0) == 0 && line.rfind("reveriscape: no sound device", 0) != 0)
+        lines.push_back(line);
     return lines;
   }
   void PlayThenEscape() {
