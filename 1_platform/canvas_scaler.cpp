@@ -28,6 +28,31 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w) {
   return rb | ga;
 }
 
+// Two rows blended by one weight, w of `lower` out of 256: with SSE2 four
+// pixels at a time, each channel in a 16-bit lane (255 * 256 fits).
+void BlendRows(const uint32_t* upper, const uint32_t* lower, uint32_t w, uint32_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i wl = _mm_set1_epi16(static_cast<short>(w));
+  const __m128i wu = _mm_set1_epi16(static_cast<short>(256 - w));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(u, zero), wu),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), wl)),
+        8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(u, zero), wu),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), wl)),
+        8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) out[i] = Blend(upper[i], lower[i], w);
+}
+
 // The screen pixels (counted from the canvas's first) whose taps reach
 // into the canvas pixels [lo, hi): taps only ever move forward.
 std::pair<int, int> Touched(const std::vector<SmoothTap>& taps, int lo, int hi) {
@@ -47,7 +72,9 @@ CanvasScaler::CanvasScaler(const CanvasLayout& layout) : layout_(layout) {
     columnTaps_ = SmoothTaps(layout.canvasW, layout.width);
     rowTaps_ = SmoothTaps(layout.canvasH, layout.height);
     for (std::vector<uint32_t>& row : widened_) row.resize(columnTaps_.size());
-    converted_.resize(static_cast<size_t>(std::max(layout.canvasW, 0)));
+    converted_.resize(static_cast<size_t>(std::max(layout.canvasW, 0)) + 1);
+    columnFrom_.resize(columnTaps_.size());
+    columnWeight_.resize(columnTaps_.size());
   }
 }
 
@@ -163,18 +190,26 @@ void CanvasScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRe
   const int c0 = std::clamp(columns[0].first, sx0, sx1 - 1);
   const int c1 = std::clamp(columns[width - 1].first + 1, sx0, sx1 - 1);
 
+  // The columns' taps held inside the source, once for all rows: a blend
+  // that would reach past its edge shows the edge pixel alone.
+  int* from = columnFrom_.data();
+  uint32_t* weight = columnWeight_.data();
+  for (int i = 0; i < width; ++i) {
+    const SmoothTap t = columns[i];
+    from[i] = std::clamp(t.first, sx0, sx1 - 1) - c0;
+    const bool inside = t.first >= sx0 && t.first + 1 < sx1;
+    weight[i] = inside ? static_cast<uint32_t>(t.weight) : 0;
+  }
   // One source row in screen columns: through the table once, then each
   // screen column one canvas pixel or a blend of two.
   auto widen = [&](int row, uint32_t* out) {
     const Pixel* s = source.At(c0, row);
     uint32_t* colour = converted_.data();
     for (int c = 0; c <= c1 - c0; ++c) colour[c] = convert(s[c]);
+    colour[c1 - c0 + 1] = colour[c1 - c0];  // a right tap of weight 0 reads something
     for (int i = 0; i < width; ++i) {
-      const SmoothTap t = columns[i];
-      const int left = std::clamp(t.first, sx0, sx1 - 1) - c0;
-      const int right = std::clamp(t.first + 1, sx0, sx1 - 1) - c0;
-      out[i] = t.weight && right > left ? Blend(colour[left], colour[right], static_cast<uint32_t>(t.weight))
-                            : colour[left];
+      const uint32_t* at = colour + from[i];
+      out[i] = weight[i] ? Blend(at[0], at[1], weight[i]) : at[0];
     }
   };
   // Screen rows go down the source: each widened row serves the rows that
@@ -199,7 +234,6 @@ void CanvasScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRe
       continue;
     }
     const uint32_t* lower = widened(lowerRow);
-    const uint32_t w = static_cast<uint32_t>(t.weight);
-    for (int i = 0; i < width; ++i) d[i] = Blend(upper[i], lower[i], w);
+    BlendRows(upper, lower, static_cast<uint32_t>(t.weight), d, width);
   }
 }

@@ -79,4 +79,6 @@ class CanvasScaler {
   // Scratch of one drawing at a time: a scaler is used by one thread.
   mutable std::vector<uint32_t> widened_[2];
   mutable std::vector<uint32_t> converted_;
+  mutable std::vector<int> columnFrom_;         // the drawing's taps, held inside its source
+  mutable std::vector<uint32_t> columnWeight_;
 };
