@@ -53,6 +53,22 @@ void BlendRows(const uint32_t* upper, const uint32_t* lower, uint32_t w, uint32_
   for (; i < n; ++i) out[i] = Blend(upper[i], lower[i], w);
 }
 
+// Each column's first tap held inside the source [lo, hi), and both taps'
+// shares as 16-bit lanes, four channels of the first then four of the
+// second, so a pixel's pair of taps blends in one multiply without a
+// branch (pure and blended columns alternate too unevenly for one to be
+// predicted). A blend that would reach past the source shows its edge.
+void MakeLanes(const SmoothTap* taps, int n, int lo, int hi, int* from, uint16_t* shares) {
+  for (int i = 0; i < n; ++i) {
+    const SmoothTap t = taps[i];
+    from[i] = std::clamp(t.first, lo, hi - 1);
+    const bool inside = t.first >= lo && t.first + 1 < hi;
+    const uint16_t second = inside ? static_cast<uint16_t>(t.weight) : 0;
+    std::fill_n(shares + 8 * i, 4, static_cast<uint16_t>(256 - second));
+    std::fill_n(shares + 8 * i + 4, 4, second);
+  }
+}
+
 // The screen pixels (counted from the canvas's first) whose taps reach
 // into the canvas pixels [lo, hi): taps only ever move forward.
 std::pair<int, int> Touched(const std::vector<SmoothTap>& taps, int lo, int hi) {
@@ -74,7 +90,11 @@ CanvasScaler::CanvasScaler(const CanvasLayout& layout) : layout_(layout) {
     for (std::vector<uint32_t>& row : widened_) row.resize(columnTaps_.size());
     converted_.resize(static_cast<size_t>(std::max(layout.canvasW, 0)) + 1);
     columnFrom_.resize(columnTaps_.size());
-    columnWeight_.resize(columnTaps_.size());
+    columnShares_.resize(columnTaps_.size() * 8);
+    wholeFrom_.resize(columnTaps_.size());
+    wholeShares_.resize(columnTaps_.size() * 8);
+    MakeLanes(columnTaps_.data(), layout.width, 0, layout.canvasW, wholeFrom_.data(),
+              wholeShares_.data());
   }
 }
 
@@ -192,13 +212,14 @@ void CanvasScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRe
 
   // The columns' taps held inside the source, once for all rows: a blend
   // that would reach past its edge shows the edge pixel alone.
-  int* from = columnFrom_.data();
-  uint32_t* weight = columnWeight_.data();
-  for (int i = 0; i < width; ++i) {
-    const SmoothTap t = columns[i];
-    from[i] = std::clamp(t.first, sx0, sx1 - 1) - c0;
-    const bool inside = t.first >= sx0 && t.first + 1 < sx1;
-    weight[i] = inside ? static_cast<uint32_t>(t.weight) : 0;
+  // A source as wide as the canvas (the picture, the strip) uses the lanes
+  // made with the scaler; a narrower one (a dropdown) has its own made.
+  const int* from = wholeFrom_.data() + (x0 - l.left);
+  const uint16_t* shares = wholeShares_.data() + 8 * (x0 - l.left);
+  if (sx0 > 0 || sx1 < l.canvasW) {
+    MakeLanes(columns, width, sx0, sx1, columnFrom_.data(), columnShares_.data());
+    from = columnFrom_.data();
+    shares = columnShares_.data();
   }
   // One source row in screen columns: through the table once, then each
   // screen column one canvas pixel or a blend of two.
@@ -206,10 +227,32 @@ void CanvasScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRe
     const Pixel* s = source.At(c0, row);
     uint32_t* colour = converted_.data();
     for (int c = 0; c <= c1 - c0; ++c) colour[c] = convert(s[c]);
-    colour[c1 - c0 + 1] = colour[c1 - c0];  // a right tap of weight 0 reads something
-    for (int i = 0; i < width; ++i) {
-      const uint32_t* at = colour + from[i];
-      out[i] = weight[i] ? Blend(at[0], at[1], weight[i]) : at[0];
+    colour[c1 - c0 + 1] = colour[c1 - c0];  // a second tap of share 0 reads something
+    int i = 0;
+#if defined(__SSE2__)
+    auto pair = [&](int column) {
+      long long both;
+      std::memcpy(&both, colour + (from[column] - c0), sizeof both);
+      return both;
+    };
+    const __m128i zero = _mm_setzero_si128();
+    // Two pixels: their taps side by side in 16-bit lanes, times their
+    // shares, the second half added to the first.
+    auto two = [&](int column) {
+      const __m128i taps = _mm_set_epi64x(pair(column + 1), pair(column));
+      const __m128i* share = reinterpret_cast<const __m128i*>(shares + 8 * column);
+      const __m128i a = _mm_mullo_epi16(_mm_unpacklo_epi8(taps, zero), _mm_loadu_si128(share));
+      const __m128i b = _mm_mullo_epi16(_mm_unpackhi_epi8(taps, zero), _mm_loadu_si128(share + 1));
+      const __m128i sums = _mm_unpacklo_epi64(_mm_add_epi16(a, _mm_srli_si128(a, 8)),
+                                              _mm_add_epi16(b, _mm_srli_si128(b, 8)));
+      return _mm_srli_epi16(sums, 8);
+    };
+    for (; i + 4 <= width; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
+#endif
+    for (; i < width; ++i) {
+      const uint32_t* at = colour + (from[i] - c0);
+      out[i] = Blend(at[0], at[1], shares[8 * i + 4]);
     }
   };
   // Screen rows go down the source: each widened row serves the rows that

@@ -79,6 +79,10 @@ class CanvasScaler {
   // Scratch of one drawing at a time: a scaler is used by one thread.
   mutable std::vector<uint32_t> widened_[2];
   mutable std::vector<uint32_t> converted_;
-  mutable std::vector<int> columnFrom_;         // the drawing's taps, held inside its source
-  mutable std::vector<uint32_t> columnWeight_;
+  // Each column's first tap and both taps' shares (8 lanes a column): for
+  // sources as wide as the canvas, and made afresh for a narrower one.
+  std::vector<int> wholeFrom_;
+  std::vector<uint16_t> wholeShares_;
+  mutable std::vector<int> columnFrom_;
+  mutable std::vector<uint16_t> columnShares_;
 };

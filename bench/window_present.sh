@@ -8,6 +8,7 @@
 # thread, /proc/PID/stat) over a window of seconds; memory is VmHWM; frames
 # per second come from the game's REVERISCAPE_FRAME_STATS lines.
 #   bash bench/window_present.sh [BUILD_DIR] [SECONDS]     BUILD_DIR defaults to build-test
+# WINDOW_PRESENT_SIZES="1280x800" measures at that size only.
 set -euo pipefail
 build=$(cd "${1:-build-test}" && pwd)
 seconds=${2:-5}
@@ -124,7 +125,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1fx", a / b; els
 printf '%-44s %10s %16s %8s  %s\n' "figure" "game" "reference" "ratio" "goal"
 line() { printf '%-44s %10s %16s %8s  %s\n' "$@"; }
 declare -A scene_cpu
-for size in 1920x1080 1280x800; do
+for size in ${WINDOW_PRESENT_SIZES:-1920x1080 1280x800}; do
   start_screen "$size"
   run_plain
   plain_cpu=$cpu plain_mem=$hwm
