@@ -39,14 +39,14 @@ void BlendRows(const uint32_t* upper, const uint32_t* lower, uint32_t w, uint32_
   for (; i + 4 <= n; i += 4) {
     const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
     const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
-    const __m128i lo = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(u, zero), wu),
-                      _mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), wl)),
-        8);
-    const __m128i hi = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(u, zero), wu),
-                      _mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), wl)),
-        8);
+    const __m128i lo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(u, zero), wu),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), wl)),
+                       8);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(u, zero), wu),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), wl)),
+                       8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
   }
 #endif
@@ -72,11 +72,10 @@ void MakeLanes(const SmoothTap* taps, int n, int lo, int hi, int* from, uint16_t
 // The screen pixels (counted from the canvas's first) whose taps reach
 // into the canvas pixels [lo, hi): taps only ever move forward.
 std::pair<int, int> Touched(const std::vector<SmoothTap>& taps, int lo, int hi) {
-  const auto begin = std::partition_point(taps.begin(), taps.end(), [lo](const SmoothTap& t) {
-    return t.first + (t.weight > 0) < lo;
-  });
-  const auto end = std::partition_point(begin, taps.end(),
-                                        [hi](const SmoothTap& t) { return t.first < hi; });
+  const auto begin = std::partition_point(
+      taps.begin(), taps.end(), [lo](const SmoothTap& t) { return t.first + (t.weight > 0) < lo; });
+  const auto end =
+      std::partition_point(begin, taps.end(), [hi](const SmoothTap& t) { return t.first < hi; });
   return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
 }  // namespace
@@ -197,8 +196,10 @@ void CanvasScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRe
   // nearest mapping, as the mouse has it) are written, so two layers that
   // meet (the strip and the picture, a dropdown over the picture) each keep
   // their own edge.
-  const int sx0 = std::max(0, source.originX), sx1 = std::min(l.canvasW, source.originX + source.width);
-  const int sy0 = std::max(0, source.originY), sy1 = std::min(l.canvasH, source.originY + source.height);
+  const int sx0 = std::max(0, source.originX),
+            sx1 = std::min(l.canvasW, source.originX + source.width);
+  const int sy0 = std::max(0, source.originY),
+            sy1 = std::min(l.canvasH, source.originY + source.height);
   const ScreenRect touched = Covered(a);
   const int x0 = std::max(touched.x, l.WindowX(sx0));
   const int x1 = std::min(touched.x + touched.w, l.WindowX(sx1));

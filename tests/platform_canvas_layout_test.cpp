@@ -96,7 +96,8 @@ TEST(CanvasLayout, ScaleModesDifferOnlyBelowTwice) {
   };
   for (const Case& c : cases) {
     const CanvasLayout l = FitCanvas(kW, kH, c.windowW, c.windowH, c.mode);
-    SCOPED_TRACE(testing::Message() << c.windowW << "x" << c.windowH << " " << ScaleModeName(c.mode));
+    SCOPED_TRACE(testing::Message()
+                 << c.windowW << "x" << c.windowH << " " << ScaleModeName(c.mode));
     EXPECT_EQ(l.left, c.left);
     EXPECT_EQ(l.top, c.top);
     EXPECT_EQ(l.width, c.width);

@@ -181,8 +181,8 @@ TEST(CanvasScalerSharp, PictureMatchesTheGrownAndStretchedDefinition) {
   const Rgb565Table table(16, 8, 0, 0xFF000000u);  // the alpha byte blends too
   const CanvasSource<uint16_t> source{picture.Data(), kW, kW, kH - kStrip, 0, kStrip};
   auto colour = [&](int x, int y) { return table[picture.At(x, y - kStrip)]; };
-  for (const auto& size : {std::pair{1280, 800}, std::pair{1281, 1001}, std::pair{700, 600},
-                           std::pair{500, 420}}) {
+  for (const auto& size :
+       {std::pair{1280, 800}, std::pair{1281, 1001}, std::pair{700, 600}, std::pair{500, 420}}) {
     const CanvasLayout l = FitCanvas(kW, kH, size.first, size.second, ScaleMode::Sharp);
     SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
     ASSERT_TRUE(l.smooth);
@@ -201,8 +201,7 @@ TEST(CanvasScalerSharp, PictureMatchesTheGrownAndStretchedDefinition) {
         const uint32_t want = Mix(Mix(colour(h.a, v.a), colour(h.b, v.a), h.toB),
                                   Mix(colour(h.a, v.b), colour(h.b, v.b), h.toB), v.toB);
         ASSERT_TRUE(Near(screen.At(x, y), want, 2))
-            << "screen " << x << "," << y << ": " << std::hex << screen.At(x, y) << " not "
-            << want;
+            << "screen " << x << "," << y << ": " << std::hex << screen.At(x, y) << " not " << want;
       }
     // The picture's first and last columns and its last row show its
     // corner pixels alone.
@@ -222,8 +221,8 @@ TEST(CanvasScalerSharp, ABandDrawnAloneEqualsAFullDraw) {
   const Rgb565Table table(16, 8, 0);
   const CanvasSource<uint16_t> source{picture.Data(), kW, kW, kH - kStrip, 0, kStrip};
   const CanvasRect whole{0, kStrip, kW, kH - kStrip};
-  const CanvasRect bands[] = {{3, kStrip + 5, 17, 9}, {600, 480, 41, 21}, {0, kStrip, 1, 1},
-                              {320, 200, 1, 40}};
+  const CanvasRect bands[] = {
+      {3, kStrip + 5, 17, 9}, {600, 480, 41, 21}, {0, kStrip, 1, 1}, {320, 200, 1, 40}};
   for (const auto& size : {std::pair{1280, 800}, std::pair{700, 600}}) {
     const CanvasScaler scaler(FitCanvas(kW, kH, size.first, size.second, ScaleMode::Sharp));
     for (const CanvasRect& band : bands) {
@@ -264,8 +263,8 @@ TEST(CanvasScalerSharp, LayersThatMeetKeepTheirOwnEdges) {
   std::vector<uint32_t> menu(static_cast<size_t>(dropdown.w) * dropdown.h, kDropdownColour);
   const CanvasSource<uint32_t> stripSource{strip.data(), kW, kW, kStrip, 0, 0};
   const CanvasSource<uint32_t> pictureSource{picture.data(), kW, kW, kH - kStrip, 0, kStrip};
-  const CanvasSource<uint32_t> dropdownSource{menu.data(),  dropdown.w, dropdown.w,
-                                              dropdown.h,   dropdown.x, dropdown.y};
+  const CanvasSource<uint32_t> dropdownSource{menu.data(), dropdown.w, dropdown.w,
+                                              dropdown.h,  dropdown.x, dropdown.y};
   const CanvasScaler scaler(FitCanvas(kW, kH, 1280, 800, ScaleMode::Sharp));
   const CanvasLayout& l = scaler.Layout();
   for (bool stripLast : {false, true}) {
@@ -280,10 +279,11 @@ TEST(CanvasScalerSharp, LayersThatMeetKeepTheirOwnEdges) {
         if (cx < 0 || cx >= kW || cy < 0 || cy >= kH) continue;
         const bool inDropdown = cx >= dropdown.x && cx < dropdown.x + dropdown.w &&
                                 cy >= dropdown.y && cy < dropdown.y + dropdown.h;
-        const uint32_t want = cy < kStrip ? kStripColour
+        const uint32_t want = cy < kStrip  ? kStripColour
                               : inDropdown ? kDropdownColour
                                            : kPictureColour;
-        ASSERT_EQ(screen.At(x, y), want) << "screen " << x << "," << y << " strip last " << stripLast;
+        ASSERT_EQ(screen.At(x, y), want)
+            << "screen " << x << "," << y << " strip last " << stripLast;
       }
   }
 }

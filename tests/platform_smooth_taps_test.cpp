@@ -40,9 +40,8 @@ TEST(SmoothTaps, PrescaleIsTheFirstWholeFactorThatReachesTheScreen) {
 // border is blended in). The layout's mapping (the mouse's) names the tap
 // with the larger share.
 TEST(SmoothTaps, EdgesAloneAndTheMouseOnTheLargerShare) {
-  const int sizes[][2] = {{641, 1023}, {501, 800},  {641, 1281}, {501, 1001},
-                          {641, 700},  {501, 545},  {641, 614},  {501, 480},
-                          {641, 300},  {7, 13},     {3, 5},      {1, 1}};
+  const int sizes[][2] = {{641, 1023}, {501, 800}, {641, 1281}, {501, 1001}, {641, 700}, {501, 545},
+                          {641, 614},  {501, 480}, {641, 300},  {7, 13},     {3, 5},     {1, 1}};
   for (const auto& s : sizes) {
     const int canvas = s[0], screen = s[1];
     SCOPED_TRACE(testing::Message() << canvas << " on " << screen);

@@ -299,8 +299,8 @@ int SteppedGame::Start(const GameOptions& options) {
   SetGameIcon(window);  // without it the desktop shows its own
   try {
     p.ttf.emplace();
-    p.screen = std::make_unique<Screen>(window, fullScreen,
-                                        options.scaling.value_or(kDefaultScaleMode));
+    p.screen =
+        std::make_unique<Screen>(window, fullScreen, options.scaling.value_or(kDefaultScaleMode));
     Screen& screen = *p.screen;
     WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {

@@ -63,5 +63,4 @@ class SdlPresenter : public Presenter {
 
 // The window-surface way when the renderer would rasterise in software,
 // else the renderer. Raises GameError when neither can draw.
-std::unique_ptr<SdlPresenter> MakePresenter(SDL_Window* window,
-                                            ScaleMode mode = kDefaultScaleMode);
+std::unique_ptr<SdlPresenter> MakePresenter(SDL_Window* window, ScaleMode mode = kDefaultScaleMode);

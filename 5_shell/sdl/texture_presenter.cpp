@@ -30,15 +30,14 @@ TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly, ScaleM
 
 // `made` keeps the renderer until it is moved in: should the composer
 // throw while the base is built, the renderer goes with `made`.
-TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly, ScaleMode mode,
-                                   Made made)
+TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly, ScaleMode mode, Made made)
     : SdlPresenter(
-          made.format, std::string("renderer ") +
-                           [&] {
-                             SDL_RendererInfo info{};
-                             return SDL_GetRendererInfo(made.renderer.get(), &info) == 0 ? info.name
-                                                                                         : "?";
-                           }(),
+          made.format,
+          std::string("renderer ") +
+              [&] {
+                SDL_RendererInfo info{};
+                return SDL_GetRendererInfo(made.renderer.get(), &info) == 0 ? info.name : "?";
+              }(),
           mode),
       window_(window),
       softwareOnly_(softwareOnly),

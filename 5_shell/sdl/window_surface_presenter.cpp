@@ -51,8 +51,7 @@ bool WindowSurfacePresenter::Prepare() {
   if (!surface_ && !stale_ && windowW == failedW_ && windowH == failedH_) {
     if (++waitedFrames_ > kPatienceFrames)
       throw GameError("Cannot draw into the game's window at " + std::to_string(windowW) + " x " +
-                      std::to_string(windowH) + ": " + failure_ +
-                      " (the window keeps that size)");
+                      std::to_string(windowH) + ": " + failure_ + " (the window keeps that size)");
     return false;
   }
   SDL_Surface* now = SDL_GetWindowSurface(window_);

@@ -35,7 +35,7 @@ class WindowSurfacePresenter : public SdlPresenter {
   void Send(bool whole, bool strip, const std::vector<CanvasRect>* changed);
 
   SDL_Window* window_;
-  SDL_Surface* surface_;  // null while the window has none
+  SDL_Surface* surface_;        // null while the window has none
   int width_ = 0, height_ = 0;  // of the surface the layout was made for
   bool stale_ = true;
   // The window size SDL could make no surface for, and why.
