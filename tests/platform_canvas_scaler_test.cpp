@@ -219,6 +219,7 @@ TEST(CanvasScalerSharp, PictureMatchesTheGrownAndStretchedDefinition) {
 TEST(CanvasScalerSharp, ABandDrawnAloneEqualsAFullDraw) {
   Surface16 picture = Pattern();
   const Rgb565Table table(16, 8, 0);
+  // The picture is changed in place, so the source keeps pointing at it.
   const CanvasSource<uint16_t> source{picture.Data(), kW, kW, kH - kStrip, 0, kStrip};
   const CanvasRect whole{0, kStrip, kW, kH - kStrip};
   const CanvasRect bands[] = {
@@ -228,7 +229,8 @@ TEST(CanvasScalerSharp, ABandDrawnAloneEqualsAFullDraw) {
     for (const CanvasRect& band : bands) {
       SCOPED_TRACE(testing::Message() << size.first << "x" << size.second << " band " << band.x
                                       << "," << band.y << " " << band.w << "x" << band.h);
-      picture = Pattern();
+      const Surface16 pattern = Pattern();
+      std::copy(pattern.Data(), pattern.Data() + kW * (kH - kStrip), picture.Data());
       Screen before(size.first, size.second), full(size.first, size.second);
       scaler.Scale(source, table.Data(), whole, before.Target());
       Screen partly = before;

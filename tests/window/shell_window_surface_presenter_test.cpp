@@ -11,6 +11,12 @@
 #include "1_platform/surface.h"
 #include "5_shell/sdl/window_surface_presenter.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL asks for the huge image with malloc and copes when it gets nothing;
+// the sanitizer's allocator would end the test instead of saying no.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 namespace {
 class WindowSurfacePresenterTest : public ::testing::Test {
  protected:
