@@ -25,6 +25,18 @@ ParsedCommandLine Fail(std::string why) {
   r.error = std::move(why);
   return r;
 }
+
+// An option's value, from "NAME VALUE" or "NAME=VALUE"; nothing when argv[i]
+// is not that option, an empty string when the value is missing.
+std::optional<std::string> OptionValue(const char* name, int argc, const char* const* argv,
+                                       int& i) {
+  const std::string arg = argv[i];
+  const std::size_t n = std::strlen(name);
+  if (arg.compare(0, n, name) != 0) return std::nullopt;
+  if (arg.size() == n) return i + 1 < argc ? std::string(argv[++i]) : std::string();
+  if (arg[n] == '=') return arg.substr(n + 1);
+  return std::nullopt;
+}
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -48,21 +60,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       o.screen = want;
       continue;
     }
+    if (const auto mode = OptionValue("--scaling", argc, argv, i)) {
+      o.scaling = ParseScaleMode(*mode);
+      if (!o.scaling) return Fail("--scaling takes nearest, whole or sharp, not '" + *mode + "'");
+      continue;
+    }
     bool matched = false;
     for (const FileOption& f : kFileOptions) {
-      const std::size_t n = std::strlen(f.name);
-      if (arg.compare(0, n, f.name) != 0) continue;
-      std::string value;
-      if (arg.size() == n) {
-        if (i + 1 >= argc) return Fail(std::string(f.name) + " needs a file name");
-        value = argv[++i];
-      } else if (arg[n] == '=') {
-        value = arg.substr(n + 1);
-      } else {
-        continue;
-      }
-      if (value.empty()) return Fail(std::string(f.name) + " needs a file name");
-      o.*f.field = value;
+      const auto value = OptionValue(f.name, argc, argv, i);
+      if (!value) continue;
+      if (value->empty()) return Fail(std::string(f.name) + " needs a file name");
+      o.*f.field = *value;
       matched = true;
       break;
     }
@@ -81,6 +89,9 @@ std::string UsageText() {
          "\n"
          "  --window          start in a window (Alt+Enter switches)\n"
          "  --fullscreen      start in full screen (the default)\n"
+         "  --scaling MODE    how the picture fills a screen less than twice its size:\n"
+         "                    sharp (the default: even pixels, softened edges),\n"
+         "                    nearest (uneven pixels) or whole (one to one, wider borders)\n"
          "  --record FILE     record the game as a scenario for reveriscape-sim\n"
          "  --play FILE       show a recording at its recorded pace\n"
          "  --timedemo FILE   show a recording as fast as possible and print its figures\n"

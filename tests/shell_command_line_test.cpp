@@ -32,6 +32,18 @@ TEST(CommandLine, WindowAndDemoOptions) {
   EXPECT_EQ(Parse({"--timedemo=d.scn", "--state=o"}).options.timedemo, "d.scn");
 }
 
+TEST(CommandLine, ScalingNamesAModeOrLeavesItToTheGame) {
+  EXPECT_FALSE(Parse({}).options.scaling.has_value());
+  EXPECT_EQ(Parse({"--scaling", "sharp"}).options.scaling, ScaleMode::Sharp);
+  EXPECT_EQ(Parse({"--scaling=whole"}).options.scaling, ScaleMode::Whole);
+  EXPECT_EQ(Parse({"--window", "--scaling", "nearest"}).options.scaling, ScaleMode::Nearest);
+  EXPECT_EQ(Parse({"--scaling", "whole", "--scaling", "sharp"}).options.scaling, ScaleMode::Sharp);
+  const ParsedCommandLine bad = Parse({"--scaling", "bilinear"});
+  EXPECT_EQ(bad.outcome, Outcome::Error);
+  EXPECT_NE(bad.error.find("nearest, whole or sharp"), std::string::npos) << bad.error;
+  EXPECT_NE(UsageText().find("--scaling MODE"), std::string::npos);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverTheRest) {
   EXPECT_EQ(Parse({"--help"}).outcome, Outcome::Help);
   EXPECT_EQ(Parse({"-h"}).outcome, Outcome::Help);
@@ -51,6 +63,10 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
       {"--record", "a", "--play", "b"},
       {"--state", "out"},
       {"--record", "a", "--state", "out"},
+      {"--scaling"},
+      {"--scaling="},
+      {"--scaling", "Sharp"},
+      {"--scalingx"},
   };
   for (const auto& args : bad) {
     const ParsedCommandLine r = Parse(args);

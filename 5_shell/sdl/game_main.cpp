@@ -41,10 +41,10 @@ struct SdlSession {
 
 // The parts of the window that the form draws through and reads from.
 struct Screen {
-  Screen(SDL_Window* window, bool fullScreen)
+  Screen(SDL_Window* window, bool fullScreen, ScaleMode scaling)
       : menuFont(OpenEmbeddedFont(kMenuPoints)),
         painter(menuFont.get()),
-        presenter(MakePresenter(window)),
+        presenter(MakePresenter(window, scaling)),
         events(window, presenter.get()),
         mode(window, fullScreen) {}
   ~Screen() { joystick.Shutdown(); }  // let go of the stick before SDL goes
@@ -305,7 +305,8 @@ int SteppedGame::Start(const GameOptions& options) {
   SetGameIcon(window);  // without it the desktop shows its own
   try {
     p.ttf.emplace();
-    p.screen = std::make_unique<Screen>(window, fullScreen);
+    p.screen =
+        std::make_unique<Screen>(window, fullScreen, options.scaling.value_or(kDefaultScaleMode));
     Screen& screen = *p.screen;
     WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {
