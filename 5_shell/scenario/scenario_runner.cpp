@@ -10,7 +10,7 @@
 #include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/key_names.h"
-#include "5_shell/scenario/printable_text.h"
+#include "1_platform/printable_text.h"
 #include "5_shell/scenario/state_line.h"
 
 namespace {

@@ -133,8 +133,11 @@ class GameWindowTest : public ::testing::Test {
   // Clicks "exit" in the open "File" dropdown.
   void ClickFileExit();
 
-  // Waits for the game to end by itself and expects exit status 0.
-  void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after);
+  // Waits for the game to end by itself and expects exit status 0, or `status`.
+  void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after) {
+    ExpectExitWithin(limit, after, 0);
+  }
+  void ExpectExitWithin(std::chrono::milliseconds limit, const std::string& after, int status);
 
   // The game's command line after its name, and where its standard output
   // goes (empty: the test's own); set before starting it.

@@ -90,4 +90,19 @@ TEST_F(WindowBadStart, FromARemovedDirectoryTheMissingSoundIsReported) {
   EXPECT_NE(lines[0].find("sound.dxg"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("No such file or directory"), std::string::npos) << lines[0];
 }
+
+// A recording that cannot be written (a full disk) is told while the game
+// plays on, not only at its end, and the exit status says it too.
+TEST_F(WindowBadStart, ARecordingThatCannotBeWrittenIsToldAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames({"--window", "--record", "/dev/full"}));
+  EXPECT_TRUE(WaitFor(3s, [&] { return !GameLines().empty(); }) && Running())
+      << "nothing said while the game runs";
+  ASSERT_NO_FATAL_FAILURE(HoldKey("Escape", 1000ms));
+  ExpectExitWithin(5s, "Escape", 1);
+  const std::vector<std::string> lines = GameLines();
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0],
+            "reveriscape: cannot write the recording /dev/full: No space left on device; the game "
+            "goes on unrecorded");
+}
 }  // namespace
