@@ -191,7 +191,8 @@ TEST(RecordReplay, DamagedRecordingsAreRefused) {
   } cases[] = {
       {cut, "", path + ": the recording ends early (no end mark); --partial replays it anyway\n"},
       {withoutEndMark, "", path + ": the recording ends early (no end mark)"},
-      {cut, "--partial", path + ": the recording ends early (no end mark); replayed as far as it goes\n"},
+      {cut, "--partial",
+       path + ": the recording ends early (no end mark); replayed as far as it goes\n"},
       {cut, "--partial", differs},
       {cut + "frames 1 la", "",
        path + ":" + std::to_string(halfLines + 1) +
@@ -234,6 +235,21 @@ TEST(RecordReplay, RecordingsWithoutMarksReplayAsBefore) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << handWritten;
   EXPECT_EQ(Replay(path), state + "0\n");
   EXPECT_EQ(Replay(path, true).find("end mark"), std::string::npos);
+  std::remove(path.c_str());
+  std::remove((path + ".state").c_str());
+}
+
+// The driver's output never replaces what its replay is judged by.
+TEST(RecordReplay, TheDriverNeverWritesOverTheRecordingOrItsState) {
+  const std::string path = RecordInChild(Ending::MenuExit);
+  const std::string recording = ReadAll(path), state = ReadAll(path + ".state");
+  for (const std::string& out : {path + ".state", path}) {
+    const std::string said = Replay(path, true, "-o '" + out + "'");
+    EXPECT_NE(said.find(" would overwrite "), std::string::npos) << said;
+    EXPECT_EQ(said.substr(said.size() - 2), "2\n") << said;
+  }
+  EXPECT_EQ(ReadAll(path), recording);
+  EXPECT_EQ(ReadAll(path + ".state"), state);
   std::remove(path.c_str());
   std::remove((path + ".state").c_str());
 }

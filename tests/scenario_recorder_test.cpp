@@ -143,10 +143,14 @@ TEST(GameRecorder, OneGameAtATimeAndNoEarlierFinalStateLeft) {
   std::remove((path + ".state").c_str());
 }
 
-// The first write that fails is told at once and only once; the game goes on,
+// A file that cannot be made stops the recording before the game starts. The
+// first write that fails is told at once and only once; the game goes on,
 // and the recording stays without its end mark.
 TEST(GameRecorder, AWriteThatFailsIsToldAtOnce) {
   SimClock clock;
+  const std::string nowhere = ::testing::TempDir() + "no_such_dir_" + std::to_string(getpid());
+  EXPECT_EQ(GameRecorder().Begin(nowhere + "/x\x1b.scn", clock),
+            nowhere + "/x\\x1b.scn: No such file or directory");
   FrameTimer timer;
   GameRecorder rec;
   ::testing::internal::CaptureStderr();

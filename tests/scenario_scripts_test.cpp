@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "1_platform/printable_text.h"
 #include "2_world/game_state.h"
 #include "5_shell/scenario/json_line.h"
-#include "1_platform/printable_text.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_runner.h"
 #include "tools/sim/game_parts.h"

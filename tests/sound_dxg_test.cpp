@@ -314,8 +314,9 @@ TEST(SoundDxgFile, AWorkingDirectoryOfOddBytesIsShownPrintably) {
   std::filesystem::create_directory(odd);
   std::filesystem::current_path(odd);
   const std::string parent = std::filesystem::current_path().parent_path().string();
-  EXPECT_EQ(LoadError("sound.dxg"), "Cannot open file \"" + parent +
-                                        "/clear\\x1b[2J\\x07/sound.dxg\". No such file or directory");
+  EXPECT_EQ(LoadError("sound.dxg"),
+            "Cannot open file \"" + parent +
+                "/clear\\x1b[2J\\x07/sound.dxg\". No such file or directory");
   std::filesystem::current_path(before);
 }
 

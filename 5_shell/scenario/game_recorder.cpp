@@ -248,7 +248,8 @@ void GameRecorder::Flush() {
 void GameRecorder::WriteFailed(const std::string& what, const std::string& reason) {
   if (failed_) return;
   failed_ = true;
-  std::fprintf(stderr, "reveriscape: cannot write the recording %s: %s; the game goes on unrecorded\n",
+  std::fprintf(stderr,
+               "reveriscape: cannot write the recording %s: %s; the game goes on unrecorded\n",
                PrintableText(what).c_str(), reason.c_str());
 }
 

@@ -15,7 +15,8 @@ std::string CheckRecordedEnd(const std::string& recordingPath, const std::string
   std::string recorded;
   std::getline(in, recorded);
   if (recorded == finalState) return {};
-  std::string message = PrintableText(recordingPath) + ": replay differs from the recording at its end";
+  std::string message =
+      PrintableText(recordingPath) + ": replay differs from the recording at its end";
   const auto want = JsonFieldReader(recorded).Read();
   const auto got = JsonFieldReader(finalState).Read();
   if (want && got) message += " (" + FirstFieldDifference(*want, *got) + ")";

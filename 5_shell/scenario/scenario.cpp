@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string_view>
 
+#include "1_platform/printable_text.h"
 #include "1_platform/same_name.h"
 #include "5_shell/scenario/game_version.h"
 #include "5_shell/scenario/key_names.h"
-#include "1_platform/printable_text.h"
 
 namespace {
 // Frames and turns of one command; far more than any scenario needs, small

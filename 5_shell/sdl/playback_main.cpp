@@ -11,9 +11,9 @@
 #include <memory>
 #include <sstream>
 
+#include "1_platform/printable_text.h"
 #include "1_platform/sdl/png_decoder.h"
 #include "5_shell/main_form.h"
-#include "1_platform/printable_text.h"
 #include "5_shell/scenario/recorded_end.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_runner.h"

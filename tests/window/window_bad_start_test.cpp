@@ -94,7 +94,7 @@ TEST_F(WindowBadStart, FromARemovedDirectoryTheMissingSoundIsReported) {
 // A recording that cannot be written (a full disk) is told while the game
 // plays on, not only at its end, and the exit status says it too.
 TEST_F(WindowBadStart, ARecordingThatCannotBeWrittenIsToldAtOnce) {
-  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames({"--window", "--record", "/dev/full"}));
+  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames({"--record", "/dev/full"}));
   EXPECT_TRUE(WaitFor(3s, [&] { return !GameLines().empty(); }) && Running())
       << "nothing said while the game runs";
   ASSERT_NO_FATAL_FAILURE(HoldKey("Escape", 1000ms));
