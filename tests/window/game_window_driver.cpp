@@ -323,8 +323,9 @@ void GameWindowTest::ExpectExitWithin(std::chrono::milliseconds limit, const std
   EXPECT_EQ(WEXITSTATUS(exitStatus_), status) << "after " << after;
 }
 
-void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what) {
+void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what,
+                                  int status) {
   StartGame({});
   if (HasFatalFailure()) return;
-  ExpectCleanExitWithin(limit, what);
+  ExpectExitWithin(limit, what, status);
 }

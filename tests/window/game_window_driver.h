@@ -144,8 +144,8 @@ class GameWindowTest : public ::testing::Test {
   std::vector<std::string> gameArgs_;
   std::string gameStdout_;
   // Starts the game as set above and waits until it ends by itself with
-  // status 0 (a recording played back, which needs no window handling).
-  void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what);
+  // `status` (a recording played back, which needs no window handling).
+  void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what, int status = 0);
 
  private:
   void StartGame(const std::vector<std::string>& args);

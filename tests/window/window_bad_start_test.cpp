@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,5 +105,22 @@ TEST_F(WindowBadStart, ARecordingThatCannotBeWrittenIsToldAtOnce) {
   EXPECT_EQ(lines[0],
             "reveriscape: cannot write the recording /dev/full: No space left on device; the game "
             "goes on unrecorded");
+}
+
+// A recording cut short is not shown as if it were whole, unless asked for.
+TEST_F(WindowBadStart, ACutRecordingIsReplayedOnlyWhenAskedTo) {
+  const std::string cut = (dir_ / "cut.scn").string();
+  std::ofstream(cut) << "recording begins\nprint off\nframes 30\n";
+  gameArgs_ = {"--timedemo", cut};
+  gameStdout_ = "/dev/null";
+  ASSERT_NO_FATAL_FAILURE(RunGameToEnd(20s, "--timedemo of a cut recording", 1));
+  ASSERT_EQ(GameLines().size(), 0u);
+  std::ifstream in(errors_);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find(cut + ": the recording ends early (no end mark); --partial replays it anyway"),
+            std::string::npos)
+      << all;
+  gameArgs_ = {"--timedemo", cut, "--partial"};
+  ASSERT_NO_FATAL_FAILURE(RunGameToEnd(20s, "--timedemo --partial"));
 }
 }  // namespace
