@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "2_world/game_state.h"
 #include "4_units/enemy_turn.h"
@@ -136,7 +137,8 @@ std::string RecordInChild(Ending ending, bool shiftedClock = false) {
   return path;
 }
 
-void RecordThenReplay(Ending ending, const std::string& lastWords, bool shiftedClock = false) {
+void RecordThenReplay(Ending ending, const std::vector<std::string>& words,
+                      bool shiftedClock = false) {
   const std::string path = RecordInChild(ending, shiftedClock);
   // A sound thread that ran late has its draw written near the end; such
   // lines may stand anywhere, so the ending is looked for without them.
@@ -144,7 +146,7 @@ void RecordThenReplay(Ending ending, const std::string& lastWords, bool shiftedC
   std::string recording, draws;
   for (std::string line; std::getline(lines, line);)
     (line.rfind("sound-draw ", 0) == 0 ? draws : recording) += line + "\n";
-  EXPECT_NE(recording.find(lastWords), std::string::npos) << recording;
+  for (const std::string& w : words) EXPECT_NE(recording.find(w), std::string::npos) << w;
   EXPECT_FALSE(draws.empty());
   const std::string state = ReadAll(path + ".state");
   EXPECT_FALSE(state.empty());
@@ -155,21 +157,24 @@ void RecordThenReplay(Ending ending, const std::string& lastWords, bool shiftedC
 }  // namespace
 
 TEST(RecordReplay, QuitKeyEndsInTheRecordedState) {
-  RecordThenReplay(Ending::QuitKey, "\nhold Escape\nframes 1");
+  RecordThenReplay(Ending::QuitKey, {"\nhold Escape\nframes 1"});
 }
 
 TEST(RecordReplay, MenuExitEndsInTheRecordedState) {
-  RecordThenReplay(Ending::MenuExit, "\nmenu exit\nprint end\n");
+  RecordThenReplay(Ending::MenuExit, {"\nmenu exit\nprint end\n"});
 }
 
 TEST(RecordReplay, ClosedWindowEndsInTheRecordedState) {
-  RecordThenReplay(Ending::WindowClosed, "\nmenu exit  # the window was closed\nprint end\n");
+  RecordThenReplay(Ending::WindowClosed, {"\nmenu exit  # the window was closed\nprint end\n"});
 }
 
 // Lags the game's timer took as they came: over an hour, and the 32-bit
 // clock's wrap for a step back.
 TEST(RecordReplay, AShiftedClockEndsInTheRecordedState) {
-  RecordThenReplay(Ending::QuitKey, "\nframes 1 lag 4294967281\n", true);
+  RecordThenReplay(Ending::QuitKey,
+                   {"\nframes 1 lag 3600019\n", "\nframes 1 lag 4294967281\n",
+                    "\nframes 1 lag 4294877996\nfocus gain\n"},
+                   true);
 }
 
 // A recording cut short (the game killed at a line's end, the disk full)
