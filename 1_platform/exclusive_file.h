@@ -21,7 +21,6 @@ class ExclusiveFile {
   // All of bytes, or false with *reason.
   bool Write(std::string_view bytes, std::string* reason);
   void Close();
-  bool IsOpen() const { return handle_ != kNone; }
 
  private:
   static constexpr intptr_t kNone = -1;

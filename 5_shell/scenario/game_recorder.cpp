@@ -158,12 +158,9 @@ std::string GameRecorder::Begin(const std::string& path, Clock& clock) {
   });
   SetSideDrawObserver([this](uint64_t step) { NoteSoundDraw(step); });
   Put("# A game of reveriscape, recorded. Replay it with reveriscape-sim, or\n"
-      "# watch it with reveriscape --play; its final state is in the .state file.\n"
-      "version " +
-      std::string(GameVersion()) +
-      "\n"
-      "recording begins\n"
-      "print off\n");
+      "# watch it with reveriscape --play; its final state is in the .state file.\n");
+  Put(std::string("version ") + GameVersion() + "\n");
+  Put("recording begins\nprint off\n");
   Flush();
   return {};
 }
@@ -331,7 +328,8 @@ void GameRecorder::Finish(bool quitInFrame) {
         WriteFailed(statePath, errno ? std::strerror(errno) : "it could not be written");
     }
   }
-  // Only a recording written whole, its final state beside it, is marked so.
+  // Only a recording written whole gets its end mark: after everything else,
+  // its final state included, so a game killed before this line has none.
   Put("recording ends\n");
   Flush();
   file_.Close();
