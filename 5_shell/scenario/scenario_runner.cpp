@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "1_platform/application.h"
+#include "1_platform/printable_text.h"
 #include "2_world/random.h"
 #include "3_sound/sound_thread.h"
 #include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/key_names.h"
-#include "5_shell/scenario/printable_text.h"
 #include "5_shell/scenario/state_line.h"
 
 namespace {

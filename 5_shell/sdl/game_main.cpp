@@ -221,7 +221,11 @@ bool FormRun::Step() {
 }
 
 int FormRun::End() {
-  if (recorder_) recorder_->End();
+  if (recorder_) {
+    recorder_->End();
+    // Told when it happened; the status says it too, for whoever started us.
+    if (recorder_->Failed() && status_ == 0) status_ = 1;
+  }
   hooks_.reset();  // nothing reaches the form or its bar once they start to go
   bar_.reset();
   form_.reset();

@@ -322,15 +322,16 @@ void GameWindowTest::ClickFileExit() {
         kMenuStripHeight + kDropdownBorder + kDropdownItemHeight / 2.0);
 }
 
-void GameWindowTest::ExpectCleanExitWithin(std::chrono::milliseconds limit,
-                                           const std::string& after) {
+void GameWindowTest::ExpectExitWithin(std::chrono::milliseconds limit, const std::string& after,
+                                      int status) {
   ASSERT_TRUE(WaitFor(limit, [&] { return !Running(); })) << "the game did not end after " << after;
   ASSERT_TRUE(WIFEXITED(exitStatus_)) << "wait status " << exitStatus_;
-  EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+  EXPECT_EQ(WEXITSTATUS(exitStatus_), status) << "after " << after;
 }
 
-void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what) {
+void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what,
+                                  int status) {
   StartGame({});
   if (HasFatalFailure()) return;
-  ExpectCleanExitWithin(limit, what);
+  ExpectExitWithin(limit, what, status);
 }

@@ -133,16 +133,19 @@ class GameWindowTest : public ::testing::Test {
   // Clicks "exit" in the open "File" dropdown.
   void ClickFileExit();
 
-  // Waits for the game to end by itself and expects exit status 0.
-  void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after);
+  // Waits for the game to end by itself and expects exit status 0, or `status`.
+  void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after) {
+    ExpectExitWithin(limit, after, 0);
+  }
+  void ExpectExitWithin(std::chrono::milliseconds limit, const std::string& after, int status);
 
   // The game's command line after its name, and where its standard output
   // goes (empty: the test's own); set before starting it.
   std::vector<std::string> gameArgs_;
   std::string gameStdout_;
   // Starts the game as set above and waits until it ends by itself with
-  // status 0 (a recording played back, which needs no window handling).
-  void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what);
+  // `status` (a recording played back, which needs no window handling).
+  void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what, int status = 0);
 
  private:
   void StartGame(const std::vector<std::string>& args);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,5 +92,37 @@ TEST_F(WindowBadStart, FromARemovedDirectoryTheMissingSoundIsReported) {
   ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_NE(lines[0].find("sound.dxg"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("No such file or directory"), std::string::npos) << lines[0];
+}
+
+// A recording that cannot be written (a full disk) is told while the game
+// plays on, not only at its end, and the exit status says it too.
+TEST_F(WindowBadStart, ARecordingThatCannotBeWrittenIsToldAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames({"--record", "/dev/full"}));
+  EXPECT_TRUE(WaitFor(3s, [&] { return !GameLines().empty(); }) && Running())
+      << "nothing said while the game runs";
+  ASSERT_NO_FATAL_FAILURE(HoldKey("Escape", 1000ms));
+  ExpectExitWithin(5s, "Escape", 1);
+  const std::vector<std::string> lines = GameLines();
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0],
+            "reveriscape: cannot write the recording /dev/full: No space left on device; the game "
+            "goes on unrecorded");
+}
+
+// A recording cut short is not shown as if it were whole, unless asked for.
+TEST_F(WindowBadStart, ACutRecordingIsReplayedOnlyWhenAskedTo) {
+  const std::string cut = (dir_ / "cut.scn").string();
+  std::ofstream(cut) << "recording begins\nprint off\nframes 30\n";
+  gameArgs_ = {"--timedemo", cut};
+  gameStdout_ = "/dev/null";
+  ASSERT_NO_FATAL_FAILURE(RunGameToEnd(20s, "--timedemo of a cut recording", 1));
+  ASSERT_EQ(GameLines().size(), 0u);
+  std::ifstream in(errors_);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find(cut + ": the recording ends early (no end mark); --partial replays it anyway"),
+            std::string::npos)
+      << all;
+  gameArgs_ = {"--timedemo", cut, "--partial"};
+  ASSERT_NO_FATAL_FAILURE(RunGameToEnd(20s, "--timedemo --partial"));
 }
 }  // namespace
