@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "1_platform/installed_place.h"
+
 #ifndef REVERISCAPE_VERSION
 #define REVERISCAPE_VERSION "0"
 #endif
@@ -87,8 +89,16 @@ std::string UsageText() {
          "  --state OUT       with --play or --timedemo: write the final state line to OUT\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
-         "\n"
-         "The game opens \"sound.dxg\" in the directory it is started from.\n";
+         "\n" +
+         SoundSearchText();
+}
+
+std::string SoundSearchText() {
+  const std::string data = InstalledDataDir();
+  std::string text = "The sounds, \"sound.dxg\", are looked for where the game is started,\n";
+  if (!data.empty()) text += "then in " + data + ",\n";
+  text += "then beside the game's program; the first one found is played.\n";
+  return text;
 }
 
 std::string VersionText() { return std::string("reveriscape ") + REVERISCAPE_VERSION + "\n"; }
