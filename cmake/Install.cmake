@@ -1,6 +1,6 @@
-# `cmake --install`: the game and its manual page, its "sound.dxg" in the data directory, a
-# desktop entry that starts the game there, the icon in the icon theme's
-# sizes and the software centres' description (AppStream).
+# `cmake --install`: the game and its manual page, its "sound.dxg" in the
+# data directory, a desktop entry that starts the game there, the icon in
+# the icon theme's sizes and the software centres' description (AppStream).
 set(desktop_dir ${CMAKE_BINARY_DIR}/desktop)
 set(metainfo_file ${desktop_dir}/${REVERISCAPE_APP_ID}.metainfo.xml)
 configure_file(6_hosts/desktop/reveriscape.metainfo.xml.in ${metainfo_file} @ONLY)
