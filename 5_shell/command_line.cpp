@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "1_platform/installed_place.h"
 #include "1_platform/printable_text.h"
 #include "5_shell/scenario/recorded_end.h"
 
@@ -118,8 +119,16 @@ std::string UsageText() {
          "                    short (it has no end mark) as far as it goes\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
-         "\n"
-         "The game opens \"sound.dxg\" in the directory it is started from.\n";
+         "\n" +
+         SoundSearchText();
+}
+
+std::string SoundSearchText() {
+  const std::string data = InstalledDataDir();
+  std::string text = "The sounds, \"sound.dxg\", are looked for where the game is started,\n";
+  if (!data.empty()) text += "then in " + data + ",\n";
+  text += "then beside the game's program; the first one found is played.\n";
+  return text;
 }
 
 std::string VersionText() { return std::string("reveriscape ") + REVERISCAPE_VERSION + "\n"; }

@@ -29,6 +29,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // "usage: reveriscape [OPTION]..." and one line per option.
 std::string UsageText();
+// Where "sound.dxg" is looked for, in order, as --help and the manual say.
+std::string SoundSearchText();
 std::string VersionText();
 
 // What every host's main block does with its command line before the game:

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -163,7 +164,7 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStore{REVERISCAPE_BINARY};
+  std::vector<std::string> argStore{binary_};
   argStore.insert(argStore.end(), gameArgs_.begin(), gameArgs_.end());
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -172,6 +173,7 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
   const std::string out = gameStdout_;
 
   const char* dir = workDir_.c_str();
+  const char* binary = binary_.c_str();
   const bool removeDir = removeWorkDir_;
   const char* errorFile = errorFile_.empty() ? nullptr : errorFile_.c_str();
   child_ = fork();
@@ -188,11 +190,17 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
     }
     if (chdir(dir) != 0) _exit(126);
     if (removeDir && rmdir(dir) != 0) _exit(126);
-    execve(REVERISCAPE_BINARY, argv.data(), envp.data());
+    execve(binary, argv.data(), envp.data());
     _exit(127);
   }
   setpgid(child_, child_);  // whichever of the two runs first
   group_ = child_;
+}
+
+void GameWindowTest::UseGameCopyIn(const std::string& dir) {
+  binary_ = dir + "/reveriscape";
+  std::filesystem::copy_file(REVERISCAPE_BINARY, binary_,
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 void GameWindowTest::StartGameAndWaitForWindow(const std::vector<std::string>& args) {

@@ -92,6 +92,9 @@ class GameWindowTest : public ::testing::Test {
     workDir_ = dir;
     removeWorkDir_ = removeAtStart;
   }
+  // Starts the next games from a copy of the game's program in `dir`, away
+  // from the "sound.dxg" beside the built one.
+  void UseGameCopyIn(const std::string& dir);
   // A variable ("NAME=value") for the next game's environment.
   void AddEnv(const std::string& variable) { extraEnv_.push_back(variable); }
   // Sends the next game's standard error to this file.
@@ -154,6 +157,7 @@ class GameWindowTest : public ::testing::Test {
   pid_t group_ = -1;
   int exitStatus_ = -1;
   std::string workDir_ = REVERISCAPE_BUILD_DIR;
+  std::string binary_ = REVERISCAPE_BINARY;
   bool removeWorkDir_ = false;
   std::vector<std::string> extraEnv_;
   std::string errorFile_;
