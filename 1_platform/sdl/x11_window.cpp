@@ -43,6 +43,7 @@ void LeaveLostWindow() {
 bool XServerOffersDirectRendering(SDL_Window*) { return true; }
 bool WindowManagerRuns(SDL_Window*) { return true; }
 void WatchX11Display(SDL_Window*) {}
+void ShowGameWindow(SDL_Window* window) { SDL_ShowWindow(window); }
 namespace {
 std::string GameWindowLostMessage() { return "reveriscape: lost the display"; }
 }  // namespace
@@ -151,12 +152,47 @@ int WatchForDestroyedWindow(void*, SDL_Event* event) {
 void WatchX11Display(SDL_Window* window) {
   sdlWindow = window;
   gameWindow = CurrentXWindow();
-  if (!gameWindow) return;
+  if (!gameWindow || watchingProcess == getpid()) return;
   watchingProcess = getpid();
   XSetIOErrorHandler(OnConnectionLost);
   XSetErrorHandler(OnXError);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_AddEventWatch(WatchForDestroyedWindow, nullptr);
+}
+
+namespace {
+// Long enough for any window manager at work, as a player would wait.
+constexpr Uint32 kMapWaitMs = 5000;
+constexpr Uint32 kMapPollMs = 2;
+}  // namespace
+
+void ShowGameWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) {
+    SDL_ShowWindow(window);
+    return;
+  }
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  XMapRaised(display, xwindow);
+  XFlush(display);
+  // SDL marks the window shown when its events bring the map notice; its
+  // own SDL_ShowWindow is then nothing more to do. Pumping also runs the
+  // destroy watch and turns SIGINT and SIGTERM into a quit event.
+  const Uint32 start = SDL_GetTicks();
+  auto shown = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; };
+  while (!shown() && !windowLost && SDL_GetTicks() - start < kMapWaitMs) {
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) return;
+    if (!shown()) SDL_Delay(kMapPollMs);
+  }
+  if (!shown() || windowLost) return;
+  // With no window manager nobody gives the window the keyboard, as SDL
+  // does on its own way to show it.
+  if (!WindowManagerRuns(window)) {
+    XSetInputFocus(display, xwindow, RevertToNone, CurrentTime);
+    XFlush(display);
+  }
 }
 
 namespace {
