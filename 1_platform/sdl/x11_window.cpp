@@ -43,6 +43,8 @@ void LeaveLostWindow() {
 bool XServerOffersDirectRendering(SDL_Window*) { return true; }
 bool WindowManagerRuns(SDL_Window*) { return true; }
 void WatchX11Display(SDL_Window*) {}
+void SettleX11Display() {}
+void EndX11Watch() {}
 void ShowGameWindow(SDL_Window* window) { SDL_ShowWindow(window); }
 namespace {
 std::string GameWindowLostMessage() { return "reveriscape: lost the display"; }
@@ -90,7 +92,8 @@ bool WindowManagerRuns(SDL_Window* window) {
 
 namespace {
 pid_t watchingProcess = 0;
-SDL_Window* sdlWindow = nullptr;
+SDL_Window* sdlWindow = nullptr;  // none once the game has let go of it
+Display* watchedDisplay = nullptr;
 // The X window under the game's SDL window; SDL may replace it while it
 // sets up rendering, so it is looked up again whenever a window goes.
 std::atomic<Window> gameWindow{0};
@@ -142,7 +145,7 @@ int WatchForDestroyedWindow(void*, SDL_Event* event) {
       event->syswm.msg->subsystem != SDL_SYSWM_X11)
     return 1;
   const XEvent& x = event->syswm.msg->msg.x11.event;
-  if (x.type != DestroyNotify) return 1;
+  if (x.type != DestroyNotify || !sdlWindow) return 1;
   gameWindow = CurrentXWindow();
   if (x.xdestroywindow.window == gameWindow) EndLoopForLostWindow(0);
   return 1;
@@ -154,10 +157,22 @@ void WatchX11Display(SDL_Window* window) {
   gameWindow = CurrentXWindow();
   if (!gameWindow || watchingProcess == getpid()) return;
   watchingProcess = getpid();
+  watchedDisplay = X11DisplayOf(window);
   XSetIOErrorHandler(OnConnectionLost);
   XSetErrorHandler(OnXError);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_AddEventWatch(WatchForDestroyedWindow, nullptr);
+}
+
+void SettleX11Display() {
+  if (!watchedDisplay || !sdlWindow) return;
+  XSync(watchedDisplay, False);
+  SDL_PumpEvents();  // a destroy notice, to the watch
+}
+
+void EndX11Watch() {
+  sdlWindow = nullptr;
+  if (watchedDisplay) XSync(watchedDisplay, False);
 }
 
 namespace {

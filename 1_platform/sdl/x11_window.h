@@ -40,6 +40,16 @@ void WatchX11Display(SDL_Window* window);
 // message loop then ends the game) and after a few seconds with no answer
 // from the window manager (the window shows whenever it maps it).
 void ShowGameWindow(SDL_Window* window);
+// Main thread, before the game lets go of its window: takes in what the X
+// server still has to say, so that a window another program destroyed
+// meanwhile is known (GameWindowLost) before SDL is asked to take it down,
+// which it cannot do for a window that is gone.
+void SettleX11Display();
+// Main thread, once the game has let go of its window and before SDL_Quit,
+// which puts Xlib's own error handler back (it would end the process from
+// inside SDL_Quit): the server's last errors, about a window that another
+// program destroyed just before the game did, reach the game's handler.
+void EndX11Watch();
 // Whether the game's window went away.
 bool GameWindowLost();
 // Main thread, once the form and its threads are gone: the line, then the

@@ -34,11 +34,15 @@
 namespace {
 constexpr char kTitle[] = "reveriscape";
 
-// SDL_Quit on every way out, after everything else has gone. SDL's handler
-// for SIGINT and SIGTERM goes with it: from then on a close request has
-// nothing left to close.
+// SDL_Quit on every way out, after everything else has gone, the window
+// included; if that one turns out to have been destroyed by another
+// program first, the end is the lost window's. SDL's handler for SIGINT and
+// SIGTERM goes with SDL: from then on a close request has nothing left to
+// close.
 struct SdlSession {
   ~SdlSession() {
+    EndX11Watch();
+    if (GameWindowLost()) LeaveLostWindow();
     HoldCloseSignalsForGood();
     SDL_Quit();
   }
@@ -352,6 +356,7 @@ int SteppedGame::Finish() {
   if (p.form) p.status = p.form->End();
   p.form.reset();
   p.ended = true;
+  if (p.session) SettleX11Display();
   if (p.session && GameWindowLost()) LeaveLostWindow();
   return p.status;
 }
