@@ -397,8 +397,9 @@ TEST_F(WindowShutdownStress, EveryThreadRefusedAfterNEndsTheGameWithTheReason) {
   SetWorkDir(REVERISCAPE_BUILD_DIR);
   AddEnv("REVERISCAPE_REFUSE_THREADS_AFTER=" + std::to_string(startThreads));
   ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames());
-  const bool pickedUp = WalkOverTheWeapon();
-  if (!pickedUp && Running()) {
+  // Once the thread is refused the game ends, and the walk sees no hero.
+  const bool pickedUp = WalkOverTheWeapon() || !Running();
+  if (!pickedUp) {
     std::printf("the walk did not reach the weapon: the pick-up's thread was not asked for\n");
     ASSERT_NO_FATAL_FAILURE(closeAndExpectStatus0());
   } else {
