@@ -301,7 +301,7 @@ TEST_F(WindowShutdownStress, AWindowDestroyedBeforeItIsShownEndsTheGame) {
       std::this_thread::sleep_for(wait);
       PressOk(box);
     }
-    if (signal && Running()) kill(GamePid(), signal);
+    if (signal && Running()) ASSERT_NO_FATAL_FAILURE(SendSignal(signal));
     ASSERT_TRUE(WaitFor(10s, [&] { return !Running(); })) << "the game hangs";
     ASSERT_TRUE(WIFEXITED(ExitStatus())) << "wait status " << ExitStatus();
     const int status = WEXITSTATUS(ExitStatus());
