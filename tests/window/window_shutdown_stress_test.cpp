@@ -78,6 +78,7 @@ class WindowShutdownStress : public GameWindowTest {
     std::error_code ec;
     if (!noSoundDir_.empty()) std::filesystem::remove_all(noSoundDir_, ec);
     if (!errors_.empty()) std::filesystem::remove(errors_, ec);
+    if (!errors_.empty()) std::filesystem::remove(errors_ + ".threads", ec);
   }
   // A directory with no "sound.dxg", where the game starts with a message
   // box; and a file for the game's standard error.
@@ -326,7 +327,7 @@ TEST_F(WindowShutdownStress, AWindowDestroyedBeforeItIsShownEndsTheGame) {
 // message box) or ends by itself with "Thread creation error: ..." and
 // status 1. It never aborts, and no bare system message reaches the player.
 TEST_F(WindowShutdownStress, EveryThreadRefusedAfterNEndsTheGameWithTheReason) {
-  const std::string counted = Errors() + ".threads";
+  const std::string counted = Errors() + ".threads";  // removed at TearDown
   AddEnv("LD_PRELOAD=" REVERISCAPE_THREAD_REFUSAL);
   AddEnv("REVERISCAPE_THREAD_COUNT_FILE=" + counted);
   // The sanitizer's runtime comes after the preloaded library; it still
@@ -408,7 +409,6 @@ TEST_F(WindowShutdownStress, EveryThreadRefusedAfterNEndsTheGameWithTheReason) {
   }
   expectNoBareSystemMessage();
   EXPECT_TRUE(WaitFor(2s, [&] { return NothingLeftRunning(); })) << "a process stayed";
-  std::remove(counted.c_str());
   std::printf(
       "a normal start asks for %d threads, one with a message box %d; the pick-up's thread %s\n",
       startThreads, boxStartThreads, pickedUp ? "refused too" : "not reached");
