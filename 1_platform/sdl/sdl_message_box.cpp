@@ -48,7 +48,10 @@ void SdlMessageBoxSink::ShowError(const std::string& caption, const std::string&
   bool closed = false;
   {
     CloseRequestWatch watch;
-    const bool shown = SDL_ShowMessageBox(&box, &button) == 0;
+    // Without its watch a box would hold SIGINT and SIGTERM back for as
+    // long as it is up: the line above is then all the player gets, and
+    // the game goes on as after OK.
+    const bool shown = watch.On() && SDL_ShowMessageBox(&box, &button) == 0;
     // Closed by a signal, or by the window manager (no button then).
     closed = watch.Requested() || (shown && button < 0);
   }

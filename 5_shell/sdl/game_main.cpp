@@ -9,6 +9,7 @@
 #include <string>
 
 #include "1_platform/application.h"
+#include "1_platform/close_signals.h"
 #include "1_platform/sdl/png_decoder.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
@@ -34,9 +35,18 @@
 namespace {
 constexpr char kTitle[] = "reveriscape";
 
-// SDL_Quit on every way out, after everything else has gone.
+// SDL_Quit on every way out, after everything else has gone, the window
+// included; if that one turns out to have been destroyed by another
+// program first, the end is the lost window's. SDL's handler for SIGINT and
+// SIGTERM goes with SDL: from then on a close request has nothing left to
+// close.
 struct SdlSession {
-  ~SdlSession() { SDL_Quit(); }
+  ~SdlSession() {
+    EndX11Watch();
+    if (GameWindowLost()) LeaveLostWindow();
+    HoldCloseSignalsForGood();
+    SDL_Quit();
+  }
 };
 
 // The parts of the window that the form draws through and reads from.
@@ -195,7 +205,7 @@ bool FormRun::Begin() {
   try {
     if (!Application.Terminated()) {  // not closed while a message box was open
       form_->Show();
-      SDL_ShowWindow(window_);
+      ShowGameWindow(window_);
       SDL_RaiseWindow(window_);
       messages_.SetParent(window_);
       Application.BeginRun();
@@ -248,15 +258,17 @@ bool SkipImpossibleWayland() {
 }
 
 // What could not be had: SDL's reason and the driver named, or where only
-// X and the console were tried, the X display asked for.
+// X and the console were tried, the X display asked for (and SDL's reason,
+// which tells a server that is not there from one that refused us).
 std::string WhyNoDisplay(bool onlyXOrConsole) {
   const std::string reason = SDL_GetError();
   if (const char* driver = SDL_getenv("SDL_VIDEODRIVER"))
     return reason + " (SDL_VIDEODRIVER is \"" + driver + "\")";
   const char* display = SDL_getenv("DISPLAY");
   if (onlyXOrConsole)
-    return display ? std::string("no X server answers at DISPLAY \"") + display + "\""
-                   : "no X display to show the game on (DISPLAY is not set)";
+    return display
+               ? std::string("no X server answers at DISPLAY \"") + display + "\" (" + reason + ")"
+               : "no X display to show the game on (DISPLAY is not set)";
   return reason + (display ? std::string(" (DISPLAY is \"") + display + "\")"
                            : std::string(" (DISPLAY is not set)"));
 }
@@ -284,10 +296,15 @@ SteppedGame::~SteppedGame() { Finish(); }
 int SteppedGame::Start(const GameOptions& options) {
   Parts& p = *parts_;
   const bool onlyXOrConsole = SkipImpossibleWayland();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
-                 WhyNoDisplay(onlyXOrConsole).c_str());
-    return 1;
+  IgnoreBrokenPipes();
+  {
+    CloseSignalsHeld held;  // until SDL's handler for them is in place
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      held.Keep();  // the game ends here, as it would at a close request
+      std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
+                   WhyNoDisplay(onlyXOrConsole).c_str());
+      return 1;
+    }
   }
   p.session.emplace();
   if (!OnRealScreen()) {
@@ -306,7 +323,8 @@ int SteppedGame::Start(const GameOptions& options) {
     return 1;
   }
   SDL_Window* window = p.window.get();
-  SetGameIcon(window);  // without it the desktop shows its own
+  WatchX11Display(window);  // it may be destroyed before it is ever shown
+  SetGameIcon(window);      // without it the desktop shows its own
   try {
     p.ttf.emplace();
     p.screen =
@@ -349,6 +367,7 @@ int SteppedGame::Finish() {
   if (p.form) p.status = p.form->End();
   p.form.reset();
   p.ended = true;
+  if (p.session) SettleX11Display();
   if (p.session && GameWindowLost()) LeaveLostWindow();
   return p.status;
 }

@@ -13,6 +13,7 @@
 
 #include "1_platform/printable_text.h"
 #include "1_platform/sdl/png_decoder.h"
+#include "1_platform/sdl/x11_window.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/recorded_end.h"
 #include "5_shell/scenario/scenario.h"
@@ -108,7 +109,7 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
         &form.MainMenu1,
         [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
     screen.presenter.SetMenuBar(bar.get(), &screen.painter);
-    SDL_ShowWindow(screen.window);
+    ShowGameWindow(screen.window);
     SDL_RaiseWindow(screen.window);
   };
 

@@ -134,26 +134,33 @@ void GameWindowTest::TearDown() {
   std::remove(shotPath_.c_str());
 }
 
+void GameWindowTest::AddEnv(const std::string& variable) {
+  const std::string name = variable.substr(0, variable.find('=') + 1);
+  std::erase_if(extraEnv_, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+  extraEnv_.push_back(variable);
+}
+
 void GameWindowTest::StartGame(const std::vector<std::string>& args) {
-  // Under the address sanitizer the window system's libraries, loaded and
-  // unloaded by SDL at run time, leave a few blocks that cannot be told
-  // apart from ours; the game's own memory is checked by the other tests,
-  // here only the exit status counts. Prepared before fork: the child
+  // Under the address sanitizer the leak checker looks at every game that
+  // ends by itself; the few blocks that system libraries keep past SDL_Quit
+  // are named in the suppression file. Prepared before fork: the child
   // only changes directory and execs.
   std::vector<std::string> env;
-  std::string asan = "ASAN_OPTIONS=detect_leaks=0";
   auto setHere = [&](const std::string& variable) {
     return std::any_of(extraEnv_.begin(), extraEnv_.end(), [&](const std::string& extra) {
       return variable.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
     });
   };
+  std::string lsan =
+      "LSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR "/tests/system_libraries.lsan.supp";
   for (char** e = environ; *e; ++e) {
-    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0)
-      asan = std::string(*e) + ":detect_leaks=0";
+    if (std::string(*e).rfind("LSAN_OPTIONS=", 0) == 0)
+      lsan = std::string(*e) + ":suppressions=" REVERISCAPE_SOURCE_DIR
+                               "/tests/system_libraries.lsan.supp";
     else if (!setHere(*e))
       env.emplace_back(*e);
   }
-  env.push_back(asan);
+  if (!setHere(lsan)) env.push_back(lsan);
   env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
 #if defined(__SANITIZE_THREAD__)
   // The software GL driver's own worker threads are beyond the thread
@@ -217,7 +224,10 @@ void GameWindowTest::StartGameAndWaitForWindow(const std::vector<std::string>& a
   ASSERT_TRUE(Running()) << "the game ended at start-up, wait status " << exitStatus_;
 }
 
-void GameWindowTest::SendSignal(int signal) { ASSERT_EQ(kill(child_, signal), 0); }
+void GameWindowTest::SendSignal(int signal) {
+  ASSERT_GT(child_, 0) << "no game to signal";  // kill(-1) would reach every process
+  ASSERT_EQ(kill(child_, signal), 0);
+}
 
 bool GameWindowTest::NothingLeftRunning() const {
   return group_ <= 0 || (kill(-group_, 0) != 0 && errno == ESRCH);

@@ -95,8 +95,9 @@ class GameWindowTest : public ::testing::Test {
   // Starts the next games from a copy of the game's program in `dir`, away
   // from the "sound.dxg" beside the built one.
   void UseGameCopyIn(const std::string& dir);
-  // A variable ("NAME=value") for the next game's environment.
-  void AddEnv(const std::string& variable) { extraEnv_.push_back(variable); }
+  // A variable ("NAME=value") for the next game's environment, in place of
+  // one of the same name set before.
+  void AddEnv(const std::string& variable);
   // Sends the next game's standard error to this file.
   void SetErrorFile(const std::string& path) { errorFile_ = path; }
   void SendSignal(int signal);
@@ -105,6 +106,10 @@ class GameWindowTest : public ::testing::Test {
   bool NothingLeftRunning() const;
 
   bool Running();
+  // The game's process while it runs (its windows carry it as _NET_WM_PID),
+  // and its wait status once Running() has seen it end.
+  pid_t GamePid() const { return child_; }
+  int ExitStatus() const { return exitStatus_; }
   // The X window id of the game's window, as xdotool and xprop take it.
   const std::string& WindowId() const { return window_; }
   bool TakeScreenshot(Screenshot& shot);
@@ -149,10 +154,10 @@ class GameWindowTest : public ::testing::Test {
   // Starts the game as set above and waits until it ends by itself with
   // `status` (a recording played back, which needs no window handling).
   void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what, int status = 0);
-
- private:
+  // Starts the game as set above and returns at once.
   void StartGame(const std::vector<std::string>& args);
 
+ private:
   pid_t child_ = -1;
   pid_t group_ = -1;
   int exitStatus_ = -1;
