@@ -21,8 +21,9 @@ bool SafeToPrint(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    for (const Command& c : ParseScenario(text, "fuzz.scn").commands) {
-      if (c.kind == CommandKind::Frames && c.lags.empty()) __builtin_trap();
+    const Scenario s = ParseScenario(text, "fuzz.scn");
+    for (const Command& c : s.commands) {
+      if (c.kind == CommandKind::Frames && s.Lags(c).empty()) __builtin_trap();
       if (c.line < 1) __builtin_trap();
     }
   } catch (const ScenarioError& e) {

@@ -70,7 +70,7 @@ class LoopBinding {
   FrameTimer& timer_;
 };
 
-TMenuItem* MenuItemNamed(TForm1& form, const std::string& word) {
+TMenuItem* MenuItemNamed(TForm1& form, std::string_view word) {
   if (word == "exit") return &form.exit1;
   if (word == "N1") return &form.N1;
   if (word == "N2") return &form.N2;
@@ -209,16 +209,17 @@ void ScenarioRunner::Execute(TForm1& form, const Command& c) {
       screen_.lost = false;
       break;
     case CommandKind::Menu:
-      if (const TMenuItem* item = MenuItemNamed(form, c.text))
+      if (const TMenuItem* item = MenuItemNamed(form, scenario_.Text(c)))
         loop_.PostChoice([item] { item->Click(); });
       TakeEvents();
       break;
     case CommandKind::Png: {
-      const std::string reason = parts_.writePng ? parts_.writePng(form.DXDraw1.Surface, c.text)
+      const std::string path(scenario_.Text(c));
+      const std::string reason = parts_.writePng ? parts_.writePng(form.DXDraw1.Surface, path)
                                                  : "pictures are not written here";
       if (!reason.empty())
         throw ScenarioError(PrintableText(scenario_.name + ":" + std::to_string(c.line) +
-                                          ": cannot write '" + c.text + "': " + reason));
+                                          ": cannot write '" + path + "': " + reason));
       break;
     }
     case CommandKind::Print:
@@ -234,7 +235,7 @@ void ScenarioRunner::Execute(TForm1& form, const Command& c) {
 }
 
 void ScenarioRunner::SetKeys(TForm1& form, const Command& c, bool down) {
-  for (const KeyRef& k : c.keys) {
+  for (const KeyRef& k : scenario_.Keys(c)) {
     const int32_t code = k.isState ? KeyForState(form, k.code) : k.code;
     if (code >= 1 && code <= 255) keyboard_.keys[code] = down ? 0x80 : 0;
   }
@@ -270,7 +271,8 @@ void ScenarioRunner::TakeEvents() { Application.RunOnce(); }
 // window is in front.
 void ScenarioRunner::RunFrames(const Command& c) {
   for (int64_t i = 0; i < c.count && !Over(); ++i) {
-    loop_.BeginPass(static_cast<uint32_t>(c.lags[static_cast<size_t>(i) % c.lags.size()]));
+    const std::span<const int32_t> lags = scenario_.Lags(c);
+    loop_.BeginPass(static_cast<uint32_t>(lags[static_cast<size_t>(i) % lags.size()]));
     HandTurnsOver(turnsPerFrame_);
     while (loop_.PassPending() && !Over()) Application.RunOnce();
   }
