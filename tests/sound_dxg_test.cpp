@@ -353,6 +353,32 @@ TEST(SoundDxgFile, NotEnoughMemoryNamesTheFile) {
   EXPECT_EQ(error,
             "Cannot load sound file \"" + path + "\". There is not enough memory for its waves");
 }
+
+// A file of too much sound is refused by its wave headers alone: the memory
+// its samples would take once converted is never asked for.
+TEST(SoundDxgFile, TooLongASoundIsRefusedBeforeItsSamplesAreConverted) {
+  ScratchDir dir;
+  const std::string path = (dir.Path() / "long.dxg").string();
+  PcmWave wave;
+  wave.sampleRate = 1000;
+  wave.channels = 1;
+  wave.bitsPerSample = 16;
+  wave.samples.assign(16u << 20, 7);  // 32 MiB: four and a half hours at 1000 Hz
+  WriteBytes(path, WriteSoundDxg({{"mag0", false, 0, std::move(wave)}}));
+  const std::string error = InChild([&] {
+    std::ifstream status("/proc/self/statm");
+    size_t pages = 0;
+    status >> pages;
+    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (48u << 20);
+    const rlimit limit{room, room};
+    ::setrlimit(RLIMIT_AS, &limit);
+    return LoadError(path);
+  });
+  EXPECT_EQ(error,
+            "Damaged sound file \"" + path +
+                "\": wave 1 of 1 (\"mag0\"): the waves up to here play for 16777 seconds, more "
+                "than the 300 a sound file may hold");
+}
 #endif
 
 TEST(SoundDxgFile, FailedLoadKeepsTheWavesItHad) {
