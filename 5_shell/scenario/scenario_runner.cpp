@@ -1,10 +1,12 @@
 #include "5_shell/scenario/scenario_runner.h"
 
 #include <exception>
+#include <new>
 #include <memory>
 #include <thread>
 
 #include "1_platform/application.h"
+#include "1_platform/failure_text.h"
 #include "2_world/random.h"
 #include "3_sound/sound_thread.h"
 #include "4_units/enemy_turn.h"
@@ -112,12 +114,13 @@ int ScenarioRunner::Run() {
     Form1 = form.get();
     form->FormCreate();
   } catch (const std::exception& e) {
-    messages_.ShowError(Application.Title, e.what());
+    messages_.ShowError(Application.Title, FailureText(e, "start the game"));
     setup.Release();
     form.reset();
     return 1;
   }
 
+  int32_t line = 0;  // of the command running
   try {
     if (parts_.formReady) parts_.formReady(*form);
     form->Show();
@@ -131,10 +134,17 @@ int ScenarioRunner::Run() {
     TakeEvents();
     for (const Command& c : scenario_.commands) {
       if (Over()) break;
+      line = c.line;
       Execute(f, c);
     }
     finalState_ = StateLine(f, frame_, lastLag_);
     if (scenario_.printAtEnd) out_ << finalState_ << '\n';
+  } catch (const std::bad_alloc&) {
+    setup.Release();
+    form.reset();
+    throw ScenarioError(PrintableText(scenario_.name) + ":" + std::to_string(line) +
+                        ": there is not enough memory to go on playing (frame " +
+                        std::to_string(frame_) + ")");
   } catch (...) {
     setup.Release();
     form.reset();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "1_platform/failure_text.h"
 #include "5_shell/scenario/recorded_end.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_runner.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "reveriscape-sim: %s\n", e.what());
+    std::fprintf(stderr, "reveriscape-sim: %s\n", FailureText(e, "run the scenario").c_str());
     return 1;
   }
 }
