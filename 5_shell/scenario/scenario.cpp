@@ -285,10 +285,13 @@ class ScenarioReader {
   // The scenario could not be held: where the reading got to, never a bare
   // "std::bad_alloc".
   [[noreturn]] void OutOfMemory() {
+    // Room for the message first; a deque's clear keeps no block of it.
+    s_.commands.clear();
+    std::vector<int32_t>().swap(s_.lagTable);
+    std::vector<KeyRef>().swap(s_.keyTable);
+    std::string().swap(s_.textTable);
     const std::string name = PrintableText(s_.name);
-    const int number = number_;
-    s_ = Scenario();  // room for the message
-    throw ScenarioError(name + ":" + std::to_string(number) +
+    throw ScenarioError(name + ":" + std::to_string(number_) +
                         ": there is not enough memory to hold the scenario up to this line");
   }
 
