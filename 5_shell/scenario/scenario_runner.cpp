@@ -1,8 +1,8 @@
 #include "5_shell/scenario/scenario_runner.h"
 
 #include <exception>
-#include <new>
 #include <memory>
+#include <new>
 #include <thread>
 
 #include "1_platform/application.h"
