@@ -107,6 +107,7 @@ int ScenarioRunner::Run() {
   services.messages = &messages_;
   services.decoder = parts_.decoder;
   services.startAIThread = false;  // turns run where the scenario says
+  services.loadSounds = parts_.loadSounds;
 
   std::unique_ptr<TForm1> form;
   try {
