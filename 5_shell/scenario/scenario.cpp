@@ -285,7 +285,8 @@ class ScenarioReader {
   // The scenario could not be held: where the reading got to, never a bare
   // "std::bad_alloc".
   [[noreturn]] void OutOfMemory() {
-    // Room for the message first; a deque's clear keeps no block of it.
+    // Room for the message first, let go of in place (a move would ask for
+    // memory itself).
     s_.commands.clear();
     std::vector<int32_t>().swap(s_.lagTable);
     std::vector<KeyRef>().swap(s_.keyTable);
