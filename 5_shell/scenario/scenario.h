@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-// Far more than a day of recorded play; a file beyond it is refused before
-// a byte of it is read.
+// Some twenty hours of recorded play (a frame is a line of about ten
+// bytes); a file beyond it is refused before a byte of it is read.
 inline constexpr uint64_t kMaxScenarioBytes = 64ull << 20;
 // The longest line any command needs (a long lag list) is far shorter.
 inline constexpr size_t kMaxScenarioLineBytes = 64u << 10;
