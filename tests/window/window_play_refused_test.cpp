@@ -11,12 +11,15 @@
 #include <string>
 
 #include "5_shell/scenario/scenario.h"
+#include "tests/window/test_screen.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 TEST(WindowPlayRefused, AFileTooBigEndsWithOneLineAndNoBox) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests need an X server";
+  const TestScreen screen = UseTestScreen();
+  if (screen.state == TestScreen::State::Unavailable) GTEST_SKIP() << screen.why;
+  ASSERT_EQ(screen.state, TestScreen::State::Up) << screen.why;
   const fs::path dir =
       fs::path(::testing::TempDir()) / ("reveriscape-refused-" + std::to_string(::getpid()));
   fs::create_directories(dir);
