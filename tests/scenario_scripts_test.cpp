@@ -23,6 +23,11 @@ std::string ErrorOf(const std::string& text) {
   }
   return "(no error)";
 }
+
+std::vector<uint32_t> LagsOf(const Scenario& s, size_t i) {
+  const auto lags = s.Lags(s.commands[i]);
+  return {lags.begin(), lags.end()};
+}
 }  // namespace
 
 TEST(SimScenario, ReadsEveryCommand) {
@@ -44,23 +49,24 @@ TEST(SimScenario, ReadsEveryCommand) {
       "s.scn");
   ASSERT_EQ(s.commands.size(), 13u);
   EXPECT_EQ(s.commands[0].kind, CommandKind::Frames);
-  EXPECT_EQ(s.commands[0].lags, (std::vector<uint32_t>{16, 17}));
+  EXPECT_EQ(LagsOf(s, 0), (std::vector<uint32_t>{16, 17}));
   EXPECT_EQ(s.commands[0].line, 2);
   const std::vector<KeyRef> keys{{false, 38}, {false, 104}, {true, 4}};
-  EXPECT_EQ(s.commands[1].keys, keys);
+  const auto held = s.Keys(s.commands[1]);
+  EXPECT_EQ(std::vector<KeyRef>(held.begin(), held.end()), keys);
   // A frames line without a lag keeps the previous one.
-  EXPECT_EQ(s.commands[2].lags, (std::vector<uint32_t>{16, 17}));
+  EXPECT_EQ(LagsOf(s, 2), (std::vector<uint32_t>{16, 17}));
   EXPECT_EQ(s.commands[4].axis, 'x');
   EXPECT_EQ(s.commands[4].value, -800);
   EXPECT_TRUE(s.commands[5].down);
   EXPECT_EQ(s.commands[8].seed, 4294967295u);
-  EXPECT_EQ(s.commands[10].text, "N2");
+  EXPECT_EQ(s.Text(s.commands[10]), "N2");
   EXPECT_EQ(s.commands[12].count, 10);
 }
 
 TEST(SimScenario, DefaultLagIsSixteen) {
   const Scenario s = ParseScenario("frames 5\n", "s.scn");
-  EXPECT_EQ(s.commands[0].lags, (std::vector<uint32_t>{16}));
+  EXPECT_EQ(LagsOf(s, 0), (std::vector<uint32_t>{16}));
 }
 
 TEST(SimScenario, MistakesNameFileAndLine) {

@@ -10,6 +10,7 @@
 
 #include "1_platform/application.h"
 #include "1_platform/close_signals.h"
+#include "1_platform/failure_text.h"
 #include "1_platform/sdl/png_decoder.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
@@ -192,7 +193,7 @@ bool FormRun::Begin() {
     Form1 = form_.get();
     form_->FormCreate();
   } catch (const std::exception& e) {
-    messages_.ShowError(kTitle, e.what());
+    messages_.ShowError(kTitle, FailureText(e, "start the game"));
     form_.reset();  // its destructor stops the threads FormCreate started
     return false;
   }
@@ -211,7 +212,7 @@ bool FormRun::Begin() {
       Application.BeginRun();
     }
   } catch (const std::exception& e) {
-    messages_.ShowError(kTitle, e.what());
+    messages_.ShowError(kTitle, FailureText(e, "show the game"));
     status_ = 1;
     Application.Terminate();
   }
@@ -223,7 +224,7 @@ bool FormRun::Step() {
   try {
     Application.RunOnce();
   } catch (const std::exception& e) {
-    messages_.ShowError(kTitle, e.what());
+    messages_.ShowError(kTitle, FailureText(e, "go on playing"));
     status_ = 1;
     return false;
   }
@@ -351,7 +352,7 @@ int SteppedGame::Start(const GameOptions& options) {
     p.ended = false;
     return 0;
   } catch (const std::exception& e) {
-    p.messages.ShowError(kTitle, e.what());
+    p.messages.ShowError(kTitle, FailureText(e, "open the game's window"));
     return 1;
   }
 }

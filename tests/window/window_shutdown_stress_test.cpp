@@ -276,6 +276,9 @@ TEST_F(WindowShutdownStress, AWindowDestroyedBeforeItIsShownEndsTheGame) {
   const unsigned seed = static_cast<unsigned>(EnvOr("REVERISCAPE_SHUTDOWN_SEED", 1));
   std::mt19937 random(seed);
   SetErrorFile(Errors());
+  // A copy of the program with no "sound.dxg" beside it, so only the
+  // directory it starts in decides whether the box comes up.
+  UseGameCopyIn(NoSoundDir().string());
   for (int run = 0; run < runs; ++run) {
     const bool atBox = run % 2 == 0;
     const int signal = run % 4 < 2 ? 0 : random() % 2 ? SIGTERM : SIGINT;

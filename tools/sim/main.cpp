@@ -10,6 +10,7 @@
 #include <string>
 
 #include "1_platform/printable_text.h"
+#include "1_platform/failure_text.h"
 #include "5_shell/scenario/recorded_end.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_runner.h"
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "reveriscape-sim: %s\n", PrintableText(e.what()).c_str());
+    std::fprintf(stderr, "reveriscape-sim: %s\n",
+                 PrintableText(FailureText(e, "run the scenario")).c_str());
     return 1;
   }
 }
