@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "1_platform/printable_text.h"
 #include "1_platform/failure_text.h"
+#include "1_platform/printable_text.h"
 #include "5_shell/scenario/recorded_end.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_runner.h"
