@@ -151,12 +151,12 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
       return variable.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
     });
   };
-  std::string lsan =
-      "LSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR "/tests/system_libraries.lsan.supp";
+  std::string lsan = "LSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR
+                     "/tests/system_libraries.lsan.supp:print_suppressions=0";
   for (char** e = environ; *e; ++e) {
     if (std::string(*e).rfind("LSAN_OPTIONS=", 0) == 0)
       lsan = std::string(*e) + ":suppressions=" REVERISCAPE_SOURCE_DIR
-                               "/tests/system_libraries.lsan.supp";
+                               "/tests/system_libraries.lsan.supp:print_suppressions=0";
     else if (!setHere(*e))
       env.emplace_back(*e);
   }

@@ -70,7 +70,7 @@ std::vector<std::string> EnvironmentWith(const std::string& display) {
   // A game that loses its display ends at once, before any leak check; one
   // that ended otherwise is checked, bar the system libraries' own blocks.
   env.push_back("LSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR
-                "/tests/system_libraries.lsan.supp");
+                "/tests/system_libraries.lsan.supp:print_suppressions=0");
 #if defined(__SANITIZE_THREAD__)
   env.push_back("TSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR
                 "/tests/window/gl_driver.tsan.supp");
