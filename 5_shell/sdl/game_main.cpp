@@ -285,7 +285,7 @@ int SteppedGame::Start(const GameOptions& options) {
     return 1;
   }
   // Without a joystick or a sound device the game still plays.
-  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_InitSubSystem(SDL_INIT_AUDIO);
 
   Application.Title = kTitle;
