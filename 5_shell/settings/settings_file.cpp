@@ -1,0 +1,54 @@
+#include "5_shell/settings/settings_file.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "5_shell/settings/replace_file.h"
+
+namespace {
+constexpr char kFolder[] = "reveriscape";
+constexpr char kFileName[] = "settings.conf";
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+}  // namespace
+
+std::string SettingsFilePath() {
+#if defined(__EMSCRIPTEN__)
+  return {};  // a page keeps nothing between visits
+#elif defined(_WIN32)
+  const std::string base = Variable("APPDATA");
+  if (base.empty()) return {};
+  return base + "\\" + kFolder + "\\" + kFileName;
+#else
+  // A relative XDG_CONFIG_HOME is invalid and is to be ignored.
+  std::string base = Variable("XDG_CONFIG_HOME");
+  if (base.empty() || base.front() != '/') {
+    const std::string home = Variable("HOME");
+    if (home.empty()) return {};
+    base = home + "/.config";
+  }
+  return base + "/" + kFolder + "/" + kFileName;
+#endif
+}
+
+ParsedSettings LoadSettingsFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseSettings(text.str(), path);
+}
+
+std::string SaveSettingsFile(const std::string& path, const GameSettings& settings) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (error) return "cannot make the folder " + folder.string() + ": " + error.message();
+  return ReplaceFileContents(path, SettingsText(settings));
+}
