@@ -21,7 +21,10 @@ cmake --build "$native" --target reveriscape reveriscape_sound_dxg >/dev/null
 
 hz=$(getconf CLK_TCK)
 xvfb="" wm=""
-trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; true' EXIT
+work=$(mktemp -d)
+trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; true' EXIT
+# The game reads and writes the player's settings file; these runs keep their own.
+export XDG_CONFIG_HOME="$work/config"
 ticks() { local f; read -r f <"/proc/$1/stat"; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }
 
 # The native game standing, CPU % of one core after a 3 s warm-up.

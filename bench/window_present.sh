@@ -26,6 +26,8 @@ stop_screen() {
   xvfb="" wm=""
 }
 trap 'stop_screen; rm -rf "$work"' EXIT
+# The game reads and writes the player's settings file; these runs keep their own.
+export XDG_CONFIG_HOME="$work/config"
 
 start_screen() {  # start_screen WxH
   local n

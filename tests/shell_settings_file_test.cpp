@@ -77,9 +77,21 @@ TEST_F(SettingsFile, FoundInTheDesktopsPlaceForSettings) {
 }
 
 TEST_F(SettingsFile, MissingFileGivesTheDefaultsQuietly) {
-  const ParsedSettings parsed = LoadSettingsFile((dir_ / "none" / "settings.conf").string());
-  EXPECT_EQ(parsed.settings, GameSettings{});
-  EXPECT_TRUE(parsed.warnings.empty());
+  const SettingsFileRead read = LoadSettingsFile((dir_ / "none" / "settings.conf").string());
+  EXPECT_EQ(read.found, SettingsFileRead::Found::No);
+  EXPECT_EQ(read.parsed.settings, GameSettings{});
+  EXPECT_TRUE(read.parsed.warnings.empty());
+}
+
+TEST_F(SettingsFile, OneThatCannotBeReadIsSaidAndNotWrittenOver) {
+  // A folder where the file should be reads as nothing, whoever runs the test.
+  fs::create_directory(dir_ / "settings.conf");
+  const SettingsFileRead read = LoadSettingsFile((dir_ / "settings.conf").string());
+  EXPECT_EQ(read.found, SettingsFileRead::Found::Unreadable);
+  EXPECT_EQ(read.parsed.settings, GameSettings{});
+  ASSERT_EQ(read.parsed.warnings.size(), 1u);
+  EXPECT_EQ(read.parsed.warnings[0].rfind("cannot read " + (dir_ / "settings.conf").string(), 0),
+            0u);
 }
 
 TEST_F(SettingsFile, SavedMakesItsFolderAndReadsBack) {
@@ -89,20 +101,21 @@ TEST_F(SettingsFile, SavedMakesItsFolderAndReadsBack) {
   s.windowSize = WindowSize{900, 700};
   s.volume = 0;
   ASSERT_EQ(SaveSettingsFile(path.string(), s), "");
-  ParsedSettings parsed = LoadSettingsFile(path.string());
-  EXPECT_EQ(parsed.settings, s);
-  EXPECT_TRUE(parsed.warnings.empty());
+  const SettingsFileRead read = LoadSettingsFile(path.string());
+  EXPECT_EQ(read.found, SettingsFileRead::Found::Yes);
+  EXPECT_EQ(read.parsed.settings, s);
+  EXPECT_TRUE(read.parsed.warnings.empty());
   // Saved again over the old one: still one file, the new settings.
   s.volume = 80;
   ASSERT_EQ(SaveSettingsFile(path.string(), s), "");
-  EXPECT_EQ(LoadSettingsFile(path.string()).settings, s);
+  EXPECT_EQ(LoadSettingsFile(path.string()).parsed.settings, s);
   EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsFile, WarningsNameTheFileAndLine) {
   const fs::path path = dir_ / "settings.conf";
   std::ofstream(path) << "volume = 30\nvolume = max\n";
-  const ParsedSettings parsed = LoadSettingsFile(path.string());
+  const ParsedSettings parsed = LoadSettingsFile(path.string()).parsed;
   EXPECT_EQ(parsed.settings.volume, 30);
   ASSERT_EQ(parsed.warnings.size(), 1u);
   EXPECT_EQ(parsed.warnings[0].rfind(path.string() + ":2: volume", 0), 0u) << parsed.warnings[0];

@@ -37,12 +37,23 @@ std::string SettingsFilePath() {
 #endif
 }
 
-ParsedSettings LoadSettingsFile(const std::string& path) {
+SettingsFileRead LoadSettingsFile(const std::string& path) {
+  SettingsFileRead read;
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return read;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
   std::ostringstream text;
-  text << in.rdbuf();
-  return ParseSettings(text.str(), path);
+  if (in) text << in.rdbuf();
+  if (!in || in.bad() || !std::filesystem::is_regular_file(status)) {
+    read.found = SettingsFileRead::Found::Unreadable;
+    read.parsed.warnings.push_back("cannot read " + path +
+                                   "; the game's defaults are used and the file is left as it is");
+    return read;
+  }
+  read.found = SettingsFileRead::Found::Yes;
+  read.parsed = ParseSettings(text.str(), path);
+  return read;
 }
 
 std::string SaveSettingsFile(const std::string& path, const GameSettings& settings) {

@@ -12,9 +12,17 @@
 // Empty when the environment names no such place (no HOME, a browser page).
 std::string SettingsFilePath();
 
+struct SettingsFileRead {
+  // A file that is there but cannot be read gives the defaults and a
+  // warning, and must not be written over: it may hold the player's work.
+  enum class Found { No, Yes, Unreadable };
+  Found found = Found::No;
+  ParsedSettings parsed;
+};
+
 // The settings in `path`, and a warning for each line that was not
 // understood; a file that is not there gives the defaults without a word.
-ParsedSettings LoadSettingsFile(const std::string& path);
+SettingsFileRead LoadSettingsFile(const std::string& path);
 
 // Writes the settings so that the file is either the old one or the new one,
 // whole, whatever happens: the text goes to a new file beside it, which then

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -118,6 +119,9 @@ void GameWindowTest::SetUp() {
   ASSERT_TRUE(Shell("command -v xdotool >/dev/null && command -v import >/dev/null"))
       << "xdotool and ImageMagick's import are needed to drive the window";
   shotPath_ = ::testing::TempDir() + "reveriscape_window_" + std::to_string(getpid()) + ".ppm";
+  std::string config = ::testing::TempDir() + "reveriscape_config_XXXXXX";
+  ASSERT_NE(mkdtemp(config.data()), nullptr);
+  configHome_ = config;
 }
 
 void GameWindowTest::TearDown() {
@@ -128,6 +132,7 @@ void GameWindowTest::TearDown() {
     child_ = -1;
   }
   std::remove(shotPath_.c_str());
+  if (!configHome_.empty()) std::filesystem::remove_all(configHome_);
 }
 
 void GameWindowTest::StartGame(const std::vector<std::string>& args) {
@@ -146,10 +151,12 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
   for (char** e = environ; *e; ++e) {
     if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0)
       asan = std::string(*e) + ":detect_leaks=0";
-    else if (!setHere(*e))
+    else if (!setHere(*e) && std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0)
       env.emplace_back(*e);
   }
   env.push_back(asan);
+  // Never the player's own settings, nor another test's.
+  if (!setHere("XDG_CONFIG_HOME=")) env.push_back("XDG_CONFIG_HOME=" + configHome_);
   env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
 #if defined(__SANITIZE_THREAD__)
   // The software GL driver's own worker threads are beyond the thread
