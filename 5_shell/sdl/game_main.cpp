@@ -344,7 +344,8 @@ int SteppedGame::Start(const GameOptions& asked) {
     WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {
       return RunPlayback(options, {window, *screen.presenter, screen.events, screen.overlay,
-                                   screen.painter, screen.keyboard, screen.audio});
+                                   screen.painter, screen.keyboard, screen.audio,
+                                   p.settings.volume});
     }
     if (!options.record.empty()) {
       p.recorder = std::make_unique<GameRecorder>();
