@@ -47,5 +47,13 @@ std::string ReplaceFileContents(const std::string& path, const std::string& byte
     unlink(name.c_str());
     return why;
   }
+  // The rename itself reaches the disk with its folder; if that cannot be
+  // made sure of, the file is still whole, old or new.
+  const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    (void)fsync(dir);
+    close(dir);
+  }
   return {};
 }

@@ -9,10 +9,10 @@
 #include "5_shell/settings/replace_file.h"
 
 namespace {
-constexpr char kFolder[] = "reveriscape";
-constexpr char kFileName[] = "settings.conf";
+[[maybe_unused]] constexpr char kFolder[] = "reveriscape";
+[[maybe_unused]] constexpr char kFileName[] = "settings.conf";
 
-std::string Variable(const char* name) {
+[[maybe_unused]] std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
