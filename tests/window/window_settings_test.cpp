@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,10 +27,19 @@ class WindowSettings : public GameWindowTest {
   }
   // The value of a "name = value" line of the file; empty when not there.
   std::string Value(const std::string& name) const {
-    std::smatch m;
-    const std::string text = SettingsText();
-    const std::regex line("(^|\n)" + name + " = ([^\n]*)");
-    return std::regex_search(text, m, line) ? m[2].str() : "";
+    const std::string text = "\n" + SettingsText();
+    const std::string start = "\n" + name + " = ";
+    const size_t at = text.find(start);
+    if (at == std::string::npos) return "";
+    const size_t from = at + start.size();
+    return text.substr(from, text.find('\n', from) - from);
+  }
+  // The file with the line of a name put in place of what it was.
+  std::string WithLine(std::string text, const std::string& name, const std::string& line) {
+    const size_t at = text.find("\n" + name + " =");
+    if (at == std::string::npos) return text;
+    const size_t end = text.find('\n', at + 1);
+    return text.replace(at + 1, end - at - 1, line);
   }
   void WaitForGeometry(int w, int h, ScreenArea& g) {
     ASSERT_TRUE(WaitFor(15s, [&] { return WindowGeometry(g) && g.w == w && g.h == h; }))
@@ -80,9 +88,8 @@ TEST_F(WindowSettings, TheWindowComesBackAsThePlayerLeftIt) {
 
   // The player moves quitting to Q and makes a typo. Second start: the
   // same window in the same place, Q quits, the typo is reported.
-  std::string text = SettingsText();
-  text = std::regex_replace(text, std::regex("\nkey\\.quit = [^\n]*"), "\nkey.quit = Q");
-  text = std::regex_replace(text, std::regex("\nvolume = 100"), "\nvolume = 100\nvolum = 50");
+  std::string text = WithLine(SettingsText(), "key.quit", "key.quit = Q");
+  text = WithLine(text, "volume", "volume = 100\nvolum = 50");
   std::ofstream(SettingsPath()) << text;
   const std::string errors = ConfigHome() + "/stderr.txt";
   SetErrorFile(errors);
