@@ -37,7 +37,7 @@ TEST(SettingsText, EveryChoiceReadsBackAsWritten) {
   s.keys[kRow * InputUp + 2] = 0;
   s.keys[kRow * InputFire + 2] = 17;  // Control added to Z and Space
   s.keys[kRow * InputQuit + 1] = 0;   // quit has no key
-  s.keys[kRow * 20] = 200;            // a code with no name of its own
+  s.keys[kRow * InputButton9] = 200;  // a code with no name of its own
   s.notUnderstood = {"colour = blue", "  volume = loud"};
   const std::string text = SettingsText(s);
   const ParsedSettings parsed = ParseSettings(text, "settings.conf");
@@ -47,7 +47,7 @@ TEST(SettingsText, EveryChoiceReadsBackAsWritten) {
   EXPECT_NE(text.find("\nkey.up = W\n"), std::string::npos);
   EXPECT_NE(text.find("\nkey.fire = Z Space Control\n"), std::string::npos);
   EXPECT_NE(text.find("\nkey.quit =\n"), std::string::npos);
-  EXPECT_NE(text.find("\nkey.button17 = VK200\n"), std::string::npos);
+  EXPECT_NE(text.find("\nkey.button9 = VK200\n"), std::string::npos);
   EXPECT_NE(text.find("\nwindow-place = -40,12\n"), std::string::npos);
 }
 
@@ -92,6 +92,7 @@ TEST(SettingsText, DamagedOrUnknownLinesWarnOnceAndKeepTheirDefault) {
       {"key.fire = InputUp", "unknown key 'InputUp'"},
       {"key.jump = Space", "unknown setting 'key.jump'; line ignored"},
       {"key.button31 = Space", "unknown setting 'key.button31'"},
+      {"key.button3 = B", "unknown setting 'key.button3'"},  // the joystick's alone
       {"colour = blue", "unknown setting 'colour'; line ignored"},
       {"just some words", "not a 'name = value' line; line ignored"},
   };
@@ -141,12 +142,16 @@ TEST(SettingsText, TheCommandLineComesFirst) {
   EXPECT_EQ(WithSettings({}, GameSettings{}).scaling, std::nullopt);
 }
 
-TEST(SettingsText, EveryInputStateHasItsOwnName) {
+TEST(SettingsText, EveryStateWithKeysHasALineOfItsOwn) {
+  const std::string text = SettingsText(GameSettings{});
   std::set<std::string> names;
-  for (int n = 0; n < kInputStateCount; ++n) names.insert(InputStateSettingName(n));
-  EXPECT_EQ(names.size(), size_t{kInputStateCount});
-  EXPECT_EQ(InputStateSettingName(InputButton2), "button2");
-  EXPECT_EQ(InputStateSettingName(InputButton9), "button9");
-  EXPECT_EQ(InputStateSettingName(33), "button30");
+  for (int n = 0; n < kInputStateCount; ++n) {
+    if (!StateTakesKeys(n)) continue;
+    names.insert(InputStateSettingName(n));
+    EXPECT_NE(text.find("\nkey." + InputStateSettingName(n) + " ="), std::string::npos) << n;
+  }
+  const std::set<std::string> expected = {"up",      "down",    "left",    "right", "fire",
+                                          "button2", "button9", "rebuild", "quit"};
+  EXPECT_EQ(names, expected);
 }
 }  // namespace

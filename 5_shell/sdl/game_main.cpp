@@ -30,6 +30,7 @@
 #include "5_shell/sdl/ttf_text_writer.h"
 #include "5_shell/sdl/window_icon.h"
 #include "5_shell/sdl/window_mode.h"
+#include "5_shell/settings/rebound_keyboard.h"
 #include "5_shell/settings/settings_file.h"
 
 namespace {
@@ -155,6 +156,7 @@ class FormRun {
   SdlMessageBoxSink& messages_;
   GameRecorder* recorder_;
   const GameSettings& settings_;
+  std::unique_ptr<ReboundKeyboard> reboundKeys_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<MenuBar> bar_;
   std::optional<FormHooks> hooks_;
@@ -171,6 +173,10 @@ bool FormRun::Begin() {
   services.text = &screen.overlay;
   services.messages = &messages_;
   services.keyboard = &screen.keyboard;
+  if (settings_.keys != DefaultKeyTable()) {  // the player's keys, beneath what records them
+    reboundKeys_ = std::make_unique<ReboundKeyboard>(screen.keyboard, settings_.keys);
+    services.keyboard = reboundKeys_.get();
+  }
   services.joystick = &screen.joystick;
   services.audio = &screen.audio;
   services.decoder = DecodePng;
@@ -185,9 +191,6 @@ bool FormRun::Begin() {
     form_ = std::make_unique<TForm1>(services);
     Form1 = form_.get();
     form_->FormCreate();
-    // The player's keys and volume; the game's own table and full sound
-    // unless the settings say otherwise.
-    form_->DXInput1.Assigns = settings_.keys;
     form_->DXSound1.SoundMixer().SetVolume(settings_.volume);
   } catch (const std::exception& e) {
     messages_.ShowError(kTitle, e.what());
@@ -343,9 +346,9 @@ int SteppedGame::Start(const GameOptions& asked) {
     Screen& screen = *p.screen;
     WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {
-      return RunPlayback(options, {window, *screen.presenter, screen.events, screen.overlay,
-                                   screen.painter, screen.keyboard, screen.audio,
-                                   p.settings.volume});
+      return RunPlayback(options,
+                         {window, *screen.presenter, screen.events, screen.overlay, screen.painter,
+                          screen.keyboard, screen.audio, p.settings.volume});
     }
     if (!options.record.empty()) {
       p.recorder = std::make_unique<GameRecorder>();

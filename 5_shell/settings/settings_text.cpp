@@ -71,7 +71,7 @@ std::vector<int32_t> BoundCodes(const KeyTable& keys, int state) {
 
 std::optional<int> InputStateNamed(std::string_view name) {
   for (int n = 0; n < kInputStateCount; ++n)
-    if (SameNameIgnoringCase(name, InputStateSettingName(n))) return n;
+    if (StateTakesKeys(n) && SameNameIgnoringCase(name, InputStateSettingName(n))) return n;
   return std::nullopt;
 }
 
@@ -142,6 +142,11 @@ std::string ReadSetting(std::string_view name, std::string_view value, GameSetti
   return "unknown setting '" + std::string(name) + "'";
 }
 }  // namespace
+
+bool StateTakesKeys(int state) {
+  static const KeyTable shipped = DefaultKeyTable();
+  return !BoundCodes(shipped, state).empty();
+}
 
 std::string InputStateSettingName(int state) {
   switch (state) {
@@ -232,8 +237,9 @@ std::string SettingsText(const GameSettings& s) {
        "# Backspace, Shift, Control, Alt, Home, End, PageUp, PageDown, Insert, Delete,\n"
        "# and VK1 to VK255 for any other Windows virtual-key code. Letters go by their\n"
        "# labels in the keyboard layout, the rest by their place. Fire attacks;\n"
-       "# button2 to button30 are the joystick's buttons of those numbers.\n";
+       "# button2 and button9 are the joystick's buttons of those numbers.\n";
   for (int n = 0; n < kInputStateCount; ++n) {
+    if (!StateTakesKeys(n)) continue;
     std::string line = std::string(kKeyPrefix) + InputStateSettingName(n) + " =";
     for (int32_t code : BoundCodes(s.keys, n)) line += " " + KeyNameOf(code);
     t += line + "\n";

@@ -18,6 +18,10 @@ ParsedSettings ParseSettings(std::string_view text, const std::string& fileName)
 
 std::string SettingsText(const GameSettings& settings);
 
-// The settings file's name for input state n: "up", "fire", "button7",
+// The states the keyboard reaches: those the shipped table binds keys to
+// (the others are the joystick's buttons alone).
+bool StateTakesKeys(int state);
+
+// The settings file's name for input state n: "up", "fire", "button9",
 // "rebuild", "quit"...
 std::string InputStateSettingName(int state);
