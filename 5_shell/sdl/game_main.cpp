@@ -290,6 +290,7 @@ SteppedGame::SteppedGame(const GameOptions& options) : parts_(std::make_unique<P
 
 SteppedGame::~SteppedGame() { Finish(); }
 
+namespace {
 // The player's settings file, read; its warnings told.
 SettingsFileRead ReadPlayersSettings(const std::string& path) {
   if (path.empty()) return {};
@@ -307,6 +308,7 @@ void WriteFirstSettings(const std::string& path, const SettingsFileRead& read) {
   if (!failed.empty())
     std::fprintf(stderr, "%s: cannot save the settings: %s\n", kTitle, failed.c_str());
 }
+}  // namespace
 
 int SteppedGame::Start(const GameOptions& asked) {
   Parts& p = *parts_;
