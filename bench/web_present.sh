@@ -20,24 +20,16 @@ cmake --build "$native" --target reveriscape reveriscape_sound_dxg >/dev/null
 (cd tools/web/browser && npm ci --no-audit --no-fund --silent)
 
 hz=$(getconf CLK_TCK)
-xvfb="" wm=""
 work=$(mktemp -d)
-trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; true' EXIT
+# shellcheck source=tools/private_screen.sh
+. tools/private_screen.sh
+trap 'screen_stop; rm -rf "$work"' EXIT
 # The game reads and writes the player's settings file; these runs keep their own.
 export XDG_CONFIG_HOME="$work/config"
 ticks() { local f; read -r f <"/proc/$1/stat"; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }
 
 # The native game standing, CPU % of one core after a 3 s warm-up.
-for n in $(seq 150 199); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-sleep 1
+screen_start "$work" 1920x1080
 (cd "$native" && exec ./reveriscape 2>/dev/null) &
 game=$!
 sleep 3

@@ -2,10 +2,13 @@
 # The game's cost in a window, measured as a player runs it: under Xvfb (no
 # GPU) with the openbox window manager, at 1920x1080 and 1280x800, the real
 # game and the plain SDL program (bench/plain_present.c) one after the
-# other in the same run. CPU is utime+stime of the whole process (every
+# other in the same run; at 1280x800 (below twice the picture) also the
+# nearest scaling the game drew with before sharp scaling, whose cost the
+# sharp one is held to. CPU is utime+stime of the whole process (every
 # thread, /proc/PID/stat) over a window of seconds; memory is VmHWM; frames
 # per second come from the game's REVERISCAPE_FRAME_STATS lines.
 #   bash bench/window_present.sh [BUILD_DIR] [SECONDS]     BUILD_DIR defaults to build-test
+# WINDOW_PRESENT_SIZES="1280x800" measures at that size only.
 set -euo pipefail
 build=$(cd "${1:-build-test}" && pwd)
 seconds=${2:-5}
@@ -19,34 +22,11 @@ done
 
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
-xvfb="" wm=""
-stop_screen() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  xvfb="" wm=""
-}
-trap 'stop_screen; rm -rf "$work"' EXIT
+# shellcheck source=tools/private_screen.sh
+. "$(dirname "$0")/../tools/private_screen.sh"
+trap 'screen_stop; rm -rf "$work"' EXIT
 # The game reads and writes the player's settings file; these runs keep their own.
 export XDG_CONFIG_HOME="$work/config"
-
-start_screen() {  # start_screen WxH
-  local n
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1
-  done
-  # The manager announces itself before it maps windows; a window shown in
-  # that moment is never mapped and SDL waits for it for ever.
-  sleep 1
-}
 
 ticks() { local f; read -r f <"/proc/$1/stat"; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }
 now_ns() { date +%s%N; }
@@ -72,12 +52,14 @@ game_fps() {
 # run_game LABEL [ENV...]: the game with its frame statistics; walks the
 # hero (the view scrolls, every pixel changes) when LABEL ends in "walking";
 # when it ends in "rebuilt", holds the rebuild key (F12) for about 1,000
-# frames first and measures the game standing after that.
+# frames first and measures the game standing after that. The game's own
+# arguments, if any, are in game_args.
 rebuild_seconds=10
+game_args=()
 run_game() {
   local label=$1; shift
   local log="$work/game.log"
-  (cd "$build" && exec env REVERISCAPE_FRAME_STATS=1 "$@" "$game" 2>"$log") &
+  (cd "$build" && exec env REVERISCAPE_FRAME_STATS=1 "$@" "$game" "${game_args[@]}" 2>"$log") &
   local pid=$! walker="" held=0
   if [[ $label == *walking ]]; then
     (sleep 1.5; xdotool keydown Right) &
@@ -121,8 +103,9 @@ startup_ms() {  # the first presented frame after exec, median of five
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1fx", a / b; else print "-" }'; }
 printf '%-44s %10s %16s %8s  %s\n' "figure" "game" "reference" "ratio" "goal"
 line() { printf '%-44s %10s %16s %8s  %s\n' "$@"; }
-for size in 1920x1080 1280x800; do
-  start_screen "$size"
+declare -A scene_cpu
+for size in ${WINDOW_PRESENT_SIZES:-1920x1080 1280x800}; do
+  screen_start "$work" "$size"
   run_plain
   plain_cpu=$cpu plain_mem=$hwm
   line "$size plain program: CPU %, fps, MB" "" "$cpu $plain_fps $hwm" "" ""
@@ -133,7 +116,17 @@ for size in 1920x1080 1280x800; do
     line "$size $scene: fps" "$fps" "$plain_fps" "" ">= 97"
     line "$size $scene: peak MB" "$hwm" "$plain_mem" "$(ratio "$plain_mem" "$hwm")" "<= 64"
     if [ "$scene" = standing ]; then standing_cpu=$cpu; fi
+    scene_cpu[$scene]=$cpu
   done
+  if [ "$size" = 1280x800 ]; then
+    for scene in standing walking; do
+      game_args=(--scaling nearest)
+      run_game "$scene"
+      game_args=()
+      line "  $scene, sharp against nearest: CPU %" "${scene_cpu[$scene]}" "$cpu" \
+        "$(ratio "${scene_cpu[$scene]}" "$cpu")" "<= 1.5x (nearest: fps $fps)"
+    done
+  fi
   if [ "$size" = 1920x1080 ]; then
     run_game rebuilt
     line "  standing after about 1,000 rebuilds: CPU %" "$cpu" "$standing_cpu" \
@@ -147,5 +140,5 @@ for size in 1920x1080 1280x800; do
       "(fps $fps, $hwm MB)"
     line "$size start-up to first frame, ms" "$(startup_ms)" "" "" "<= 150 (median, range of 5)"
   fi
-  stop_screen
+  screen_stop
 done

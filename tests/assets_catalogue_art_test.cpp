@@ -70,3 +70,28 @@ TEST(CatalogueArt, CompassBlueEndTurnsClockwiseFromUpAndRedEndOpposite) {
     EXPECT_LT(near(clockwiseFromUp(rx / red, ry / red), k * 45.0 + 180), 15) << "frame " << k;
   }
 }
+
+// The grass is tiled every 128 pixels; anything in it that catches the eye
+// on its own (a flower, a bright fleck) repeats across the field as a
+// lattice. So every pixel is grass-green and none is far brighter or darker
+// than the grass around it.
+TEST(CatalogueArt, GrassHasNothingThatStandsOutOfTheTile) {
+  const DecodedPicture& p = LoadedCatalogue().Find("bg")->Picture();
+  auto luma = [&](int x, int y) {
+    const uint32_t c = p.PixelRgb((x + p.width) % p.width, (y + p.height) % p.height);
+    return 0.3 * (c >> 16) + 0.59 * ((c >> 8) & 0xFF) + 0.11 * (c & 0xFF);
+  };
+  int offColour = 0, standsOut = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const uint32_t c = p.PixelRgb(x, y);
+      const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+      if (g <= r || g <= b) ++offColour;
+      double around = 0;
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) around += luma(x + dx, y + dy);
+      if (std::fabs(luma(x, y) - around / 49) > 80) ++standsOut;
+    }
+  EXPECT_EQ(offColour, 0) << "pixels of the grass that are not green";
+  EXPECT_EQ(standsOut, 0) << "pixels far brighter or darker than the grass around them";
+}

@@ -49,6 +49,13 @@ Frame FrameOf(const DecodedPicture& sheet, int n) {
 bool Dark(uint32_t rgb) {
   return (rgb >> 16) <= 48 && ((rgb >> 8) & 0xFF) <= 48 && (rgb & 0xFF) <= 48;
 }
+
+// The shadow on the grass under a figure fades into the grass, so it has no
+// outline; it is the only green in a unit's frame.
+bool Shadow(uint32_t rgb) {
+  const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+  return g > r + 12 && g > b + 12;
+}
 }  // namespace
 
 TEST(UnitArt, ShownFramesKeepTheirOutlinedFigureOffTheFrameEdge) {
@@ -64,7 +71,8 @@ TEST(UnitArt, ShownFramesKeepTheirOutlinedFigureOffTheFrameEdge) {
           top = std::min(top, y), bottom = std::max(bottom, y);
           const bool edge = !f.Opaque(x - 1, y) || !f.Opaque(x + 1, y) || !f.Opaque(x, y - 1) ||
                             !f.Opaque(x, y + 1);
-          if (edge && !Dark(sheet.PixelRgb(f.left + x, f.top + y))) ++unringed;
+          const uint32_t rgb = sheet.PixelRgb(f.left + x, f.top + y);
+          if (edge && !Dark(rgb) && !Shadow(rgb)) ++unringed;
         }
       SCOPED_TRACE(std::string(s.name) + " frame " + std::to_string(n));
       ASSERT_GE(right, 0) << "empty frame";

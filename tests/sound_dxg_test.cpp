@@ -305,6 +305,21 @@ TEST(SoundDxgFile, MissingOrUnreadableFileNamesItsFullPath) {
   std::filesystem::current_path(before);
 }
 
+// A directory's name is anybody's choice of bytes: the message shows them,
+// the terminal does not act on them.
+TEST(SoundDxgFile, AWorkingDirectoryOfOddBytesIsShownPrintably) {
+  ScratchDir dir;
+  const auto before = std::filesystem::current_path();
+  const std::filesystem::path odd = dir.Path() / "clear\x1b[2J\a";
+  std::filesystem::create_directory(odd);
+  std::filesystem::current_path(odd);
+  const std::string parent = std::filesystem::current_path().parent_path().string();
+  EXPECT_EQ(LoadError("sound.dxg"),
+            "Cannot open file \"" + parent +
+                "/clear\\x1b[2J\\x07/sound.dxg\". No such file or directory");
+  std::filesystem::current_path(before);
+}
+
 // Waves held ready for the mixer take about 176 bytes a second each: a file
 // may hold five minutes of sound, whatever its size on disk.
 TEST(SoundDxgFormat, AtMostFiveMinutesOfSoundInAFile) {

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need,
-# only those missing. Uses sudo when not run as root.
+# only those missing. Uses sudo when not run as root; with neither, names
+# the missing packages and how to install them. apt's and dpkg's own
+# output goes into a log file: one line here per step, and the log's end
+# when a step fails.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
@@ -23,8 +26,29 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Install them as root (there is no sudo here), then run this again:" >&2
+    echo "  su -c 'apt-get update && apt-get install ${missing[*]}'" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+  # A password is asked for now, before the output goes into the log.
+  sudo -v
+fi
+log=$(mktemp "${TMPDIR:-/tmp}/reveriscape-install.XXXXXX")
+step() {  # step WHAT COMMAND...
+  echo "$1"
+  shift
+  if ! "$@" >>"$log" 2>&1; then
+    echo "That failed; the end of its log ($log):" >&2
+    tail -n 25 "$log" >&2
+    exit 1
+  fi
+}
+step "Updating the package lists (apt-get update)" "${as_root[@]}" apt-get update
+step "Installing ${missing[*]}" \
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+rm -f "$log"

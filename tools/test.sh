@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Window tests need a display: when
-# none is set, a private Xvfb server is started for the run.
+# Builds everything and runs every test. The window tests run on a private
+# Xvfb server started for the run, whatever DISPLAY says.
 #   tools/test.sh               normal build
 #   tools/test.sh --sanitize    also the AddressSanitizer + UBSan build and
 #                               the ThreadSanitizer build, and a short fuzzing
@@ -11,28 +11,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh --tests
 
-xvfb_pid=""
-wm_pid=""
-cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  true
-}
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/tmp/reveriscape-xvfb.log 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY="$display"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  # A window manager, as on a player's desktop: full screen, focus and the
-  # close button behave as they do there.
-  openbox --sm-disable >/tmp/reveriscape-wm.log 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# The window tests' screen: a private X server (the tests hand it from one
+# program to the next through REVERISCAPE_TEST_SCREEN), so no window or key
+# press lands on the desktop this runs on. REVERISCAPE_TEST_HOST_DISPLAY=1
+# runs them on DISPLAY instead. Everything else the run writes goes into
+# one folder of its own, gone at the end.
+work=$(mktemp -d "${TMPDIR:-/tmp}/reveriscape-test.XXXXXX")
+# shellcheck source=tools/private_screen.sh
+. tools/private_screen.sh
+trap 'screen_stop; rm -rf "$work"' EXIT
+if [ "${REVERISCAPE_TEST_HOST_DISPLAY:-}" = 1 ]; then
+  echo "Window tests on this display (${DISPLAY:-none set})"
+else
+  screen_start "$work" 1280x800
+  export REVERISCAPE_TEST_SCREEN="$DISPLAY $screen_xvfb"
 fi
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 
 # The layout of the sources first: it takes a second and needs no build.
 bash tools/check_format.sh

@@ -2,13 +2,28 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
+
+#include "3_sound/sdl/alsa_messages.h"
+
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
 int SdlAudioDevice::Open(int wantedRate, AudioRenderer* renderer) {
   Close();
   if (!renderer) return 0;
   // No sound card, no driver, or a busy device: the game runs silently.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  // What ALSA says meanwhile stays off the terminal; one line of ours
+  // stands for it when it came to no sound.
+  const AlsaMessages alsa;
+  const auto silent = [&] {
+    const std::string why = alsa.Last();
+    if (!why.empty())
+      std::fprintf(stderr, "reveriscape: no sound device (ALSA: %s); the game plays silently\n",
+                   why.c_str());
+    return 0;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent();
   subsystem_ = true;
   renderer_ = renderer;
   SDL_AudioSpec want{};
@@ -24,7 +39,7 @@ int SdlAudioDevice::Open(int wantedRate, AudioRenderer* renderer) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     Close();
-    return 0;
+    return silent();
   }
   SDL_PauseAudioDevice(device_, 0);
   return have.freq;

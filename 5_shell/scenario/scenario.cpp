@@ -9,16 +9,18 @@
 #include <sstream>
 #include <string_view>
 
+#include "1_platform/printable_text.h"
 #include "1_platform/same_name.h"
 #include "5_shell/scenario/game_version.h"
 #include "5_shell/scenario/key_names.h"
-#include "5_shell/scenario/printable_text.h"
 
 namespace {
 // Frames and turns of one command; far more than any scenario needs, small
 // enough that a slip of the finger does not run for hours.
 constexpr int64_t kMaxCount = 10'000'000;
-constexpr int64_t kMaxLag = 3'600'000;  // one hour per frame
+// Any step of the game's 32-bit millisecond clock: a recorded game may have
+// paused for hours, or seen its clock stepped back (a lag past 2^31 wraps).
+constexpr int64_t kMaxLag = UINT32_MAX;
 
 class LineParser {
  public:
@@ -53,14 +55,14 @@ class LineParser {
     return v;
   }
 
-  std::vector<int32_t> LagList(size_t i) const {
-    std::vector<int32_t> lags;
+  std::vector<uint32_t> LagList(size_t i) const {
+    std::vector<uint32_t> lags;
     std::string_view rest = words_[i];
     while (true) {
       const size_t comma = rest.find(',');
       const std::string item(rest.substr(0, comma));
       LineParser one(name_, line_, {words_[0], item});
-      lags.push_back(static_cast<int32_t>(one.Number(1, 0, kMaxLag, "lag")));
+      lags.push_back(static_cast<uint32_t>(one.Number(1, 0, kMaxLag, "lag")));
       if (comma == std::string_view::npos) break;
       rest = rest.substr(comma + 1);
     }
@@ -108,6 +110,15 @@ bool ParseRunWord(const LineParser& p, Scenario& s) {
     p.Expect(1, "the version of the game that made the recording");
     if (p.Word(1) != GameVersion())
       p.Fail("recorded by reveriscape " + p.Word(1) + ", this is reveriscape " + GameVersion());
+    s.hasVersion = true;
+  } else if (SameNameIgnoringCase(verb, "recording")) {
+    p.Expect(1, "'begins' or 'ends'");
+    if (SameNameIgnoringCase(p.Word(1), "begins"))
+      s.recordingBegins = true;
+    else if (SameNameIgnoringCase(p.Word(1), "ends"))
+      s.recordingEnds = true;
+    else
+      p.Fail("a recording 'begins' or 'ends', not '" + p.Word(1) + "'");
   } else if (SameNameIgnoringCase(verb, "sound-draw")) {
     p.Expect(1, "the number of a step of the random generator");
     const auto step = static_cast<uint64_t>(p.Number(1, 1, INT64_MAX, "step number"));
@@ -124,7 +135,7 @@ bool ParseRunWord(const LineParser& p, Scenario& s) {
   return true;
 }
 
-Command ParseLine(const LineParser& p, std::vector<int32_t>& lastLags) {
+Command ParseLine(const LineParser& p, std::vector<uint32_t>& lastLags) {
   Command c;
   c.line = p.line();
   const std::string& verb = p.Word(0);
@@ -224,7 +235,7 @@ Command ParseLine(const LineParser& p, std::vector<int32_t>& lastLags) {
 Scenario ParseScenario(const std::string& text, const std::string& name) {
   Scenario s;
   s.name = name;
-  std::vector<int32_t> lastLags{16};
+  std::vector<uint32_t> lastLags{16};
   // A byte-order mark, as some editors write it, is no part of the first word.
   constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
   std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())

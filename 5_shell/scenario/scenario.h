@@ -48,7 +48,7 @@ struct Command {
   CommandKind kind{};
   int line = 0;
   int64_t count = 0;
-  std::vector<int32_t> lags;
+  std::vector<uint32_t> lags;
   std::vector<KeyRef> keys;
   char axis = 0;
   int32_t value = 0;
@@ -65,6 +65,11 @@ struct Scenario {
   // whether the state is printed when the run ends ("print end").
   std::vector<uint64_t> soundDraws;
   bool printAtEnd = false;
+  // A recording's marks: its "version" line, and the "recording begins"
+  // and "recording ends" lines that tell a whole recording from one cut short.
+  bool hasVersion = false;
+  bool recordingBegins = false;
+  bool recordingEnds = false;
 };
 
 // Raises ScenarioError naming `name` and the line.

@@ -2,15 +2,15 @@
 
 #include <exception>
 #include <memory>
-#include <thread>
 
 #include "1_platform/application.h"
+#include "1_platform/printable_text.h"
 #include "2_world/random.h"
 #include "3_sound/sound_thread.h"
 #include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/key_names.h"
-#include "5_shell/scenario/printable_text.h"
+#include "5_shell/scenario/sound_draw_settle.h"
 #include "5_shell/scenario/state_line.h"
 
 namespace {
@@ -240,22 +240,15 @@ void ScenarioRunner::SetKeys(TForm1& form, const Command& c, bool down) {
   }
 }
 
-// A sound thread draws its wave from the shared generator. A draw that the
-// scenario places ("sound-draw") is made when the generator's history gets
-// there; any other is made right after the frame or turn that started its
-// thread, so it comes at the same place in every run.
-static void SettleSoundDraws(uint64_t threadsBefore) {
-  while (true) {
-    GrantSideDraws();
-    if (SideDrawArrivals() >= tsound::StartedCount() - threadsBefore) return;
-    std::this_thread::yield();  // a thread just started is on its way to its draw
-  }
+// The sound threads started since the run began, each with its one draw.
+uint64_t ScenarioRunner::SoundThreadsStarted() const {
+  return tsound::StartedCount() - soundThreadsBefore_;
 }
 
 void ScenarioRunner::RunTurns(int64_t count) {
   for (int64_t i = 0; i < count && !Over(); ++i) {
     RunEnemyTurn();
-    SettleSoundDraws(soundThreadsBefore_);
+    SettleSoundDraws(SoundThreadsStarted());
   }
 }
 
@@ -279,7 +272,7 @@ void ScenarioRunner::RunFrames(const Command& c) {
 void ScenarioRunner::FrameRan(TForm1& form, int32_t lagCount) {
   lastLag_ = lagCount;
   form.DXTimer1Timer(lagCount);
-  SettleSoundDraws(soundThreadsBefore_);
+  SettleSoundDraws(SoundThreadsStarted());
   ++frame_;
   if (printEvery_ > 0 && frame_ % printEvery_ == 0) Print(form);
 }

@@ -61,6 +61,7 @@ class ScenarioRunner {
   void SetKeys(TForm1& form, const Command& c, bool down);
   void Print(TForm1& form);
   uint32_t NextReseedValue();
+  uint64_t SoundThreadsStarted() const;
   bool Over() const;
 
   const Scenario& scenario_;

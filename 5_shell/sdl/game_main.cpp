@@ -18,6 +18,7 @@
 #include "3_sound/sdl/sdl_audio_device.h"
 #include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
+#include "5_shell/menu_key_mask.h"
 #include "5_shell/scenario/game_recorder.h"
 #include "5_shell/sdl/embedded_font.h"
 #include "5_shell/sdl/menu_bar.h"
@@ -43,10 +44,10 @@ struct SdlSession {
 
 // The parts of the window that the form draws through and reads from.
 struct Screen {
-  Screen(SDL_Window* window, bool fullScreen, const RememberedWindow& remembered)
+  Screen(SDL_Window* window, bool fullScreen, ScaleMode scaling, const RememberedWindow& remembered)
       : menuFont(OpenEmbeddedFont(kMenuPoints)),
         painter(menuFont.get()),
-        presenter(MakePresenter(window)),
+        presenter(MakePresenter(window, scaling)),
         events(window, presenter.get()),
         mode(window, fullScreen, remembered) {}
   ~Screen() { joystick.Shutdown(); }  // let go of the stick before SDL goes
@@ -58,6 +59,7 @@ struct Screen {
   WindowMode mode;
   SdlClock clock;
   SdlKeyboardSource keyboard;
+  MenuKeyMask gameKeys{&keyboard};  // what the form and its recorder read
   SdlJoystickSource joystick;
   SdlAudioDevice audio;                      // outlives the form, whose sound output closes it
   std::unique_ptr<SettingsKeeper> settings;  // null: no settings file this run
@@ -72,6 +74,8 @@ class FormHooks {
     try {
       screen.presenter->SetMenuBar(&bar, &screen.painter);
       screen.events.SetMenuBar(&bar);
+      screen.gameKeys.menuHolds = [&bar] { return bar.Active(); };
+      screen.events.SetKeyMask(&screen.gameKeys);
       screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
       screen.events.onClose = [] {
         if (Form1) Form1->Close();
@@ -109,6 +113,8 @@ class FormHooks {
     Application.clock = nullptr;
     screen_.events.onClose = nullptr;
     screen_.events.onToggleFullScreen = nullptr;
+    screen_.events.SetKeyMask(nullptr);
+    screen_.gameKeys.menuHolds = nullptr;
     screen_.events.SetMenuBar(nullptr);
     screen_.presenter->SetMenuBar(nullptr, nullptr);
   }
@@ -172,9 +178,11 @@ bool FormRun::Begin() {
   services.presenter = screen.presenter.get();
   services.text = &screen.overlay;
   services.messages = &messages_;
-  services.keyboard = &screen.keyboard;
-  if (settings_.keys != DefaultKeyTable()) {  // the player's keys, beneath what records them
-    reboundKeys_ = std::make_unique<ReboundKeyboard>(screen.keyboard, settings_.keys);
+  services.keyboard = &screen.gameKeys;
+  // The player's keys, over the keys the menu holds back (which it knows by
+  // the keys pressed) and beneath what records them.
+  if (settings_.keys != DefaultKeyTable()) {
+    reboundKeys_ = std::make_unique<ReboundKeyboard>(screen.gameKeys, settings_.keys);
     services.keyboard = reboundKeys_.get();
   }
   services.joystick = &screen.joystick;
@@ -232,7 +240,11 @@ bool FormRun::Step() {
 }
 
 int FormRun::End() {
-  if (recorder_) recorder_->End();
+  if (recorder_) {
+    recorder_->End();
+    // Told when it happened; the status says it too, for whoever started us.
+    if (recorder_->Failed() && status_ == 0) status_ = 1;
+  }
   if (screen_.settings) screen_.settings->Finish();
   hooks_.reset();  // nothing reaches the form or its bar once they start to go
   bar_.reset();
@@ -344,7 +356,8 @@ int SteppedGame::Start(const GameOptions& asked) {
   SetGameIcon(window);  // without it the desktop shows its own
   try {
     p.ttf.emplace();
-    p.screen = std::make_unique<Screen>(window, fullScreen, remembered);
+    p.screen = std::make_unique<Screen>(window, fullScreen,
+                                        options.scaling.value_or(kDefaultScaleMode), remembered);
     Screen& screen = *p.screen;
     WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {

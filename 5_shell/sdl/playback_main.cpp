@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "1_platform/printable_text.h"
 #include "1_platform/sdl/png_decoder.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/recorded_end.h"
@@ -87,6 +88,9 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
+  const RecordingWholeness whole = CheckRecordingWhole(scenario, options.partial);
+  if (!whole.note.empty()) std::fprintf(stderr, "%s\n", whole.note.c_str());
+  if (whole.endsEarly) return 1;
 
   PlaybackWindow window(screen, paced);
   std::unique_ptr<MenuBar> bar;
@@ -134,19 +138,21 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
                 static_cast<long long>(frames), wall, wall > 0 ? frames / wall : 0.0,
                 frames > 0 ? cpu * 1000.0 / frames : 0.0);
   }
+  // Judged before anything is written, so the state written cannot be the
+  // one it is judged by.
+  const std::string differs =
+      runner.Stopped() ? std::string() : CheckRecordedEnd(path, runner.FinalState());
+  if (!differs.empty()) {
+    std::fprintf(stderr, "%s\n", differs.c_str());
+    status = 1;
+  }
   if (!options.state.empty()) {
     std::ofstream out(options.state, std::ios::binary | std::ios::trunc);
     out << runner.FinalState() << '\n';
     if (!out.flush()) {
-      std::fprintf(stderr, "reveriscape: cannot write %s\n", options.state.c_str());
-      return 1;
+      std::fprintf(stderr, "reveriscape: cannot write %s\n", PrintableText(options.state).c_str());
+      status = 1;
     }
   }
-  if (runner.Stopped()) return 0;  // the player quit: nothing to compare
-  const std::string differs = CheckRecordedEnd(path, runner.FinalState());
-  if (!differs.empty()) {
-    std::fprintf(stderr, "%s\n", differs.c_str());
-    return 1;
-  }
-  return 0;
+  return status;
 }

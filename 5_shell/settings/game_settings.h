@@ -31,7 +31,7 @@ struct GameSettings {
   // Unset: the first window is the largest whole multiple that fits, centred.
   std::optional<WindowSize> windowSize;
   std::optional<WindowPlace> windowPlace;
-  std::optional<ScaleMode> scaling;  // unset: the game's choice for the screen
+  std::optional<ScaleMode> scaling;  // unset: the game's default
   int volume = 100;                  // percent; 100 plays every sound as made
   KeyTable keys = DefaultKeyTable();
   // Lines the game did not understand, as the player wrote them: kept when

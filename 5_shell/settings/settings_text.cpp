@@ -224,7 +224,7 @@ std::string SettingsText(const GameSettings& s) {
   t += "\n"
        "# How the picture fills the screen: nearest (one stretch), whole (whole\n"
        "# multiples only, wider borders) or sharp (whole multiples, then smoothed\n"
-       "# to fit). Without it the game chooses for the screen.\n";
+       "# to fit; the default).\n";
   t += s.scaling ? std::string("scaling = ") + ScaleModeName(*s.scaling) + "\n"
                  : std::string("#scaling = sharp\n");
   t += "\n"

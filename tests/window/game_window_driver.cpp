@@ -17,6 +17,7 @@
 
 #include "1_platform/canvas_layout.h"
 #include "5_shell/sdl/menu_metrics.h"
+#include "tests/window/test_screen.h"
 
 using namespace std::chrono_literals;
 
@@ -115,7 +116,9 @@ double SceneMatch(const Screenshot& before, const Screenshot& after, const Lette
 }
 
 void GameWindowTest::SetUp() {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests need an X server";
+  const TestScreen screen = UseTestScreen();
+  if (screen.state == TestScreen::State::Unavailable) GTEST_SKIP() << screen.why;
+  ASSERT_EQ(screen.state, TestScreen::State::Up) << screen.why;
   ASSERT_TRUE(Shell("command -v xdotool >/dev/null && command -v import >/dev/null"))
       << "xdotool and ImageMagick's import are needed to drive the window";
   shotPath_ = ::testing::TempDir() + "reveriscape_window_" + std::to_string(getpid()) + ".ppm";
@@ -167,7 +170,7 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStore{REVERISCAPE_BINARY};
+  std::vector<std::string> argStore{binary_};
   argStore.insert(argStore.end(), gameArgs_.begin(), gameArgs_.end());
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -176,6 +179,7 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
   const std::string out = gameStdout_;
 
   const char* dir = workDir_.c_str();
+  const char* binary = binary_.c_str();
   const bool removeDir = removeWorkDir_;
   const char* errorFile = errorFile_.empty() ? nullptr : errorFile_.c_str();
   child_ = fork();
@@ -192,11 +196,17 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
     }
     if (chdir(dir) != 0) _exit(126);
     if (removeDir && rmdir(dir) != 0) _exit(126);
-    execve(REVERISCAPE_BINARY, argv.data(), envp.data());
+    execve(binary, argv.data(), envp.data());
     _exit(127);
   }
   setpgid(child_, child_);  // whichever of the two runs first
   group_ = child_;
+}
+
+void GameWindowTest::UseGameCopyIn(const std::string& dir) {
+  binary_ = dir + "/reveriscape";
+  std::filesystem::copy_file(REVERISCAPE_BINARY, binary_,
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 void GameWindowTest::StartGameAndWaitForWindow(const std::vector<std::string>& args) {
@@ -204,9 +214,12 @@ void GameWindowTest::StartGameAndWaitForWindow(const std::vector<std::string>& a
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitFor(15s, [&] {
     if (!Running()) return true;
-    std::istringstream ids(Output("xdotool search --name '^reveriscape$' 2>/dev/null"));
+    // By the pid SDL puts on the window (_NET_WM_PID), not by a name any
+    // other program's window may have.
+    std::istringstream ids(
+        Output("xdotool search --pid " + std::to_string(child_) + " 2>/dev/null"));
     return static_cast<bool>(ids >> window_);
-  })) << "no window named \"reveriscape\" appeared";
+  })) << "no window of the game's appeared";
   ASSERT_TRUE(Running()) << "the game ended at start-up, wait status " << exitStatus_;
 }
 
@@ -323,15 +336,16 @@ void GameWindowTest::ClickFileExit() {
         kMenuStripHeight + kDropdownBorder + kDropdownItemHeight / 2.0);
 }
 
-void GameWindowTest::ExpectCleanExitWithin(std::chrono::milliseconds limit,
-                                           const std::string& after) {
+void GameWindowTest::ExpectExitWithin(std::chrono::milliseconds limit, const std::string& after,
+                                      int status) {
   ASSERT_TRUE(WaitFor(limit, [&] { return !Running(); })) << "the game did not end after " << after;
   ASSERT_TRUE(WIFEXITED(exitStatus_)) << "wait status " << exitStatus_;
-  EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+  EXPECT_EQ(WEXITSTATUS(exitStatus_), status) << "after " << after;
 }
 
-void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what) {
+void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what,
+                                  int status) {
   StartGame({});
   if (HasFatalFailure()) return;
-  ExpectCleanExitWithin(limit, what);
+  ExpectExitWithin(limit, what, status);
 }

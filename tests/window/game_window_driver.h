@@ -71,8 +71,8 @@ struct ScreenArea {
 };
 
 // A fixture base for tests that run the game: the derived fixture's name
-// starts with "Window". Skips without a display; kills a game that a failed
-// test left behind.
+// starts with "Window". Runs on the tests' own screen (test_screen.h), and
+// skips without one; kills a game that a failed test left behind.
 class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -82,8 +82,8 @@ class GameWindowTest : public ::testing::Test {
   // its window, gives it the keyboard and waits for the first frames (the
   // overlay's white text below the menu strip). Fails the test otherwise.
   void StartGameAndWaitForFrames(const std::vector<std::string>& args = {});
-  // Starts the game and waits only for a window of its name (the game's, or
-  // a message box's), without focusing it.
+  // Starts the game and waits only for its window to exist (hidden while a
+  // message box shows), without focusing it.
   void StartGameAndWaitForWindow(const std::vector<std::string>& args = {});
   // Where the next game starts; the build directory unless set. With
   // `removeAtStart` the game's process removes that directory before the
@@ -92,6 +92,9 @@ class GameWindowTest : public ::testing::Test {
     workDir_ = dir;
     removeWorkDir_ = removeAtStart;
   }
+  // Starts the next games from a copy of the game's program in `dir`, away
+  // from the "sound.dxg" beside the built one.
+  void UseGameCopyIn(const std::string& dir);
   // A variable ("NAME=value") for the next game's environment.
   void AddEnv(const std::string& variable) { extraEnv_.push_back(variable); }
   // The folder the game reads and writes its settings in (XDG_CONFIG_HOME):
@@ -136,16 +139,19 @@ class GameWindowTest : public ::testing::Test {
   // Clicks "exit" in the open "File" dropdown.
   void ClickFileExit();
 
-  // Waits for the game to end by itself and expects exit status 0.
-  void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after);
+  // Waits for the game to end by itself and expects exit status 0, or `status`.
+  void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after) {
+    ExpectExitWithin(limit, after, 0);
+  }
+  void ExpectExitWithin(std::chrono::milliseconds limit, const std::string& after, int status);
 
   // The game's command line after its name, and where its standard output
   // goes (empty: the test's own); set before starting it.
   std::vector<std::string> gameArgs_;
   std::string gameStdout_;
   // Starts the game as set above and waits until it ends by itself with
-  // status 0 (a recording played back, which needs no window handling).
-  void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what);
+  // `status` (a recording played back, which needs no window handling).
+  void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what, int status = 0);
 
  private:
   void StartGame(const std::vector<std::string>& args);
@@ -154,6 +160,7 @@ class GameWindowTest : public ::testing::Test {
   pid_t group_ = -1;
   int exitStatus_ = -1;
   std::string workDir_ = REVERISCAPE_BUILD_DIR;
+  std::string binary_ = REVERISCAPE_BINARY;
   bool removeWorkDir_ = false;
   std::vector<std::string> extraEnv_;
   std::string errorFile_;

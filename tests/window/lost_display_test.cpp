@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/window/game_window_driver.h"
+#include "tests/window/x_server.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -79,38 +81,19 @@ class LostDisplay : public ::testing::TestWithParam<LossCase> {
   void SetUp() override {
     if (!Shell("command -v Xvfb >/dev/null && command -v xdotool >/dev/null"))
       GTEST_SKIP() << "Xvfb and xdotool are needed";
-    const std::string tag = std::to_string(getpid());
-    gameErr_ = ::testing::TempDir() + "reveriscape_lost_" + tag + ".txt";
-    // Xvfb picks a free display itself and writes its number once it is ready.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      setpgid(0, 0);
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    server_ = pid;
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    display_ = ":" + number;
+    gameErr_ = ::testing::TempDir() + "reveriscape_lost_" + std::to_string(getpid()) + ".txt";
+    server_ = std::make_unique<XServer>("800x600", /*windowManager=*/false);
+    ASSERT_EQ(server_->Problem(), "");
+    display_ = server_->Display();
   }
 
   void TearDown() override {
-    for (pid_t* p : {&game_, &server_})
-      if (*p > 0) {
-        kill(-*p, SIGKILL);
-        waitpid(*p, nullptr, 0);
-        *p = -1;
-      }
+    if (game_ > 0) {
+      kill(-game_, SIGKILL);
+      waitpid(game_, nullptr, 0);
+      game_ = -1;
+    }
+    server_.reset();  // and what a killed server left in /tmp
     std::remove(gameErr_.c_str());
   }
 
@@ -126,7 +109,7 @@ class LostDisplay : public ::testing::TestWithParam<LossCase> {
   }
 
   std::string display_;
-  pid_t server_ = -1;
+  std::unique_ptr<XServer> server_;
   pid_t game_ = -1;
   std::string gameErr_;
 };
@@ -137,7 +120,7 @@ TEST_P(LostDisplay, TheGameEndsWithOneLineAndAFailureStatus) {
   std::string window;
   ASSERT_TRUE(WaitFor(15s, [&] {
     std::istringstream ids(
-        Output(X("xdotool search --onlyvisible --name '^reveriscape$' 2>/dev/null")));
+        Output(X("xdotool search --onlyvisible --pid " + std::to_string(game_) + " 2>/dev/null")));
     return static_cast<bool>(ids >> window);
   })) << "no game window appeared";
   // With the keyboard, frames run and the enemy's turns keep waking the loop.
@@ -147,10 +130,10 @@ TEST_P(LostDisplay, TheGameEndsWithOneLineAndAFailureStatus) {
 
   switch (GetParam().loss) {
     case Loss::ServerTerminated:
-      ASSERT_EQ(kill(server_, SIGTERM), 0);
+      server_->Signal(SIGTERM);
       break;
     case Loss::ServerKilled:
-      ASSERT_EQ(kill(server_, SIGKILL), 0);
+      server_->Signal(SIGKILL);
       break;
     case Loss::WindowDestroyed:
       Shell(X("xdotool windowclose " + window + " 2>/dev/null"));
@@ -162,11 +145,24 @@ TEST_P(LostDisplay, TheGameEndsWithOneLineAndAFailureStatus) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 
   std::ifstream err(gameErr_);
-  std::vector<std::string> ours;  // the audio library may add lines of its own
+  std::vector<std::string> ours;  // but for the line of a machine without a sound card
   for (std::string line; std::getline(err, line);)
-    if (line.rfind("reveriscape:", 0) == 0) ours.push_back(line);
+    if (line.rfind("reveriscape:", 0) == 0 && line.rfind("reveriscape: no sound device", 0) != 0)
+      ours.push_back(line);
   ASSERT_EQ(ours.size(), 1u) << "lines: " << ::testing::PrintToString(ours);
   EXPECT_EQ(ours[0].rfind("reveriscape: lost the display", 0), 0u) << ours[0];
+
+  // Killed or not, the server leaves nothing of its own in /tmp.
+  const std::string n = std::to_string(DisplayNumber(display_));
+  const pid_t pid = server_->Pid();
+  server_.reset();
+  std::ifstream lock("/tmp/.X" + n + "-lock");
+  long owner = 0;
+  if (lock >> owner) {
+    EXPECT_NE(owner, pid) << "its lock file stayed";
+  } else {
+    EXPECT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X" + n)) << "its socket stayed";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, LostDisplay,

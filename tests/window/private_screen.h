@@ -1,9 +1,11 @@
 #pragma once
-// A screen of a given size for one test: its own Xvfb on a free display
-// with the openbox window manager, made the current DISPLAY until the test
-// ends. For what the shared 1280 x 800 screen cannot show, such as whole-
-// pixel scaling, which needs room for twice the canvas.
+// A screen of a given size for one test: its own Xvfb with the openbox
+// window manager, made the current DISPLAY until the test ends. For what
+// the shared 1280 x 800 screen cannot show, such as whole-pixel scaling,
+// which needs room for twice the canvas.
 #include <string>
+
+#include "tests/window/x_server.h"
 
 class PrivateScreen {
  public:
@@ -13,11 +15,10 @@ class PrivateScreen {
   PrivateScreen& operator=(const PrivateScreen&) = delete;
 
   // Empty when the screen is up; otherwise why not (the test skips).
-  const std::string& Problem() const { return problem_; }
+  const std::string& Problem() const { return server_.Problem(); }
 
  private:
-  int xvfb_ = -1, wm_ = -1;
   std::string oldDisplay_;
   bool hadDisplay_ = false;
-  std::string problem_;
+  XServer server_;
 };

@@ -12,6 +12,7 @@
 #include "1_platform/hand_over.h"
 #include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/sdl/sdl_event_source.h"
+#include "tests/window/test_screen.h"
 
 // SDL's desktop-bus connection keeps a buffer for the life of the process;
 // it is the system library's, not the game's.
@@ -21,7 +22,9 @@ namespace {
 class WindowEventSource : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests need an X server";
+    const TestScreen screen = UseTestScreen();
+    if (screen.state == TestScreen::State::Unavailable) GTEST_SKIP() << screen.why;
+    ASSERT_EQ(screen.state, TestScreen::State::Up) << screen.why;
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     window_.reset(SDL_CreateWindow("reveriscape test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
     ASSERT_NE(window_, nullptr) << SDL_GetError();

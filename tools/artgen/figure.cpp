@@ -255,6 +255,26 @@ struct View {
   }
 };
 
+// The shadow the figure casts on the grass, so it stands rather than
+// floats: an ellipse at the feet (wider and further down under a jump) that
+// fades into the grass towards its rim. Drawn only where the figure is not,
+// and never below the stride's lowest row, so a unit behind a wall shows
+// nothing below the wall's foot.
+void GroundShadow(Canvas& frame, const Pose& pose) {
+  const Rgb grass{78, 134, 42}, shade{12, 24, 8};
+  const float cy = View::kFootY + (pose.shadow ? 2.5f : 1.5f);
+  const float rx = pose.shadow ? 10.f : 11.f, ry = pose.shadow ? 4.f : 4.5f;
+  const float depth = pose.shadow ? 0.85f : 0.8f;
+  for (int py = 0; py < kShadowLowestRow; ++py)
+    for (int px = 1; px < kFrameW - 1; ++px) {
+      if (frame.Opaque(px, py)) continue;
+      const float dx = (px + 0.5f - View::kFootX) / rx, dy = (py + 0.5f - cy) / ry;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float k = depth * std::clamp((1.f - r) / 0.6f, 0.f, 1.f);
+      if (k > 0.09f) frame.Set(px, py, Mix(grass, shade, k));
+    }
+}
+
 Canvas Render(const Look& look, const Pose& pose) {
   const Figure fig = Build(look, pose);
   const View v(fig, pose.column);
@@ -288,15 +308,6 @@ Canvas Render(const Look& look, const Pose& pose) {
       }
       if (hits >= 2) frame.Set(px, py, sum * (1.f / hits));
     }
-  if (pose.shadow) {  // a flat dark ellipse on the ground under a jump
-    Canvas shade(kFrameW, kFrameH);
-    for (int py = 0; py < kFrameH; ++py)
-      for (int px = 0; px < kFrameW; ++px) {
-        float dx = (px + 0.5f - View::kFootX) / 7.5f, dy = (py + 0.5f - View::kFootY - 3) / 3.2f;
-        if (dx * dx + dy * dy <= 1 && !frame.Opaque(px, py)) shade.Set(px, py, {34, 52, 26});
-      }
-    frame.Paste(shade, 0, 0);
-  }
   // A dark outline keeps the figure readable on grass and stone alike.
   Canvas outlined = frame;
   for (int py = 0; py < kFrameH; ++py)
@@ -307,6 +318,7 @@ Canvas Render(const Look& look, const Pose& pose) {
       if (edge && px > 0 && py > 0 && px < kFrameW - 1 && py < kFrameH - 1)
         outlined.Set(px, py, {28, 24, 32});
     }
+  GroundShadow(outlined, pose);
   return outlined;
 }
 }  // namespace

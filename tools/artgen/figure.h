@@ -28,6 +28,9 @@ struct Pose {
 };
 
 constexpr int kFrameW = 48, kFrameH = 50;
+// Nothing of a figure, its shadow included, reaches below this row: lower
+// would show below a wall the unit stands behind.
+constexpr int kShadowLowestRow = 37;
 
 // Draws the figure with its outline into the frame whose top-left corner
 // is (left, top) of the canvas.

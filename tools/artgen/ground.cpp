@@ -1,5 +1,6 @@
 // The grass tile: every pattern repeats every 128 pixels, so the ground
-// tiles without a seam.
+// tiles without a seam. Nothing in it stands out on its own (no flowers, no
+// large blotches), or the eye would find the 128-pixel lattice at once.
 #include <cmath>
 
 #include "pictures.h"
@@ -10,8 +11,8 @@ Canvas DrawGround() {
   const Rgb dark{40, 84, 26}, mid{70, 126, 38}, light{116, 166, 58};
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      float n = 0.5f * PeriodicNoise(x / 32.f, y / 32.f, 4, 1) +
-                0.3f * PeriodicNoise(x / 8.f, y / 8.f, 16, 2) +
+      float n = 0.25f + 0.2f * PeriodicNoise(x / 32.f, y / 32.f, 4, 1) +
+                0.35f * PeriodicNoise(x / 8.f, y / 8.f, 16, 2) +
                 0.2f * PeriodicNoise(x / 4.f, y / 4.f, 32, 3);
       // Fine speckle with period 128 as well.
       float speck = Hash01(x, y, 4);
@@ -28,16 +29,8 @@ Canvas DrawGround() {
       int x = ((x0 + int(std::lround(lean * k))) % kSize + kSize) % kSize;
       int y = ((y0 - k) % kSize + kSize) % kSize;
       Rgb base = c.At(x, y);
-      c.Set(x, y, bright ? Mix(base, Rgb{150, 196, 80}, 0.55f) : base * 0.72f);
+      c.Set(x, y, bright ? Mix(base, Rgb{150, 196, 80}, 0.45f) : base * 0.72f);
     }
-  }
-  // A few small flowers.
-  for (int i = 0; i < 7; ++i) {
-    int x = int(Hash(i, 1, 6) % kSize), y = int(Hash(i, 2, 6) % kSize);
-    Rgb petal = i % 2 ? Rgb{230, 170, 230} : Rgb{250, 246, 160};
-    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-      c.Set((x + dx + kSize) % kSize, (y + dy + kSize) % kSize, petal);
-    c.Set(x, y, Rgb{246, 214, 110});
   }
   return c;
 }

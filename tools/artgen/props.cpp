@@ -26,6 +26,26 @@ void Outline(Canvas& c, int left, int top, int w, int h, Rgb ink) {
       if (in(x - 1, y) || in(x + 1, y) || in(x, y - 1) || in(x, y + 1)) c.Set(x, y, ink);
     }
 }
+// The shadow a piece lying on the grass casts, lit from the upper left:
+// its shape moved down and right and blurred, so it fades into the grass.
+void CastShadow(Canvas& c, int left, int size) {
+  const Rgb grass{78, 134, 42}, shade{12, 24, 8};
+  constexpr int kShift = 2, kBlur = 2;
+  const Canvas piece = c;
+  auto covered = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < size && y < size && piece.Opaque(left + x, y);
+  };
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      if (piece.Opaque(left + x, y)) continue;
+      int hits = 0, all = 0;
+      for (int dy = -kBlur; dy <= kBlur; ++dy)
+        for (int dx = -kBlur; dx <= kBlur; ++dx, ++all)
+          hits += covered(x - kShift + dx, y - kShift + dy);
+      const float k = 0.7f * hits / all;
+      if (k > 0.09f) c.Set(left + x, y, Mix(grass, shade, k));
+    }
+}
 }  // namespace
 
 Canvas DrawFlag() {
@@ -94,6 +114,8 @@ Canvas DrawWeaponIcons() {
     }
   Outline(c, 0, 0, 30, 30, {28, 24, 32});
   Outline(c, 30, 0, 30, 30, {28, 24, 32});
+  CastShadow(c, 0, 30);
+  CastShadow(c, 30, 30);
   return c;  // frames 2 and 3 stay empty
 }
 
