@@ -75,11 +75,11 @@ TEST_F(WindowSettings, TheWindowComesBackAsThePlayerLeftIt) {
   ScreenArea moved;
   ASSERT_TRUE(
       WaitFor(10s, [&] { return WindowGeometry(moved) && (moved.x != g.x || moved.y != g.y); }));
-  std::this_thread::sleep_for(300ms);  // the window manager settles
-  ASSERT_TRUE(WindowGeometry(moved));
-  // Written while the game runs, not only at its end.
+  // Written while the game runs, not only at its end, as the window
+  // manager has settled it.
   EXPECT_TRUE(WaitFor(10s, [&] {
-    return Value("window-size") == "900x640" && Value("window-place") == Place(moved);
+    return WindowGeometry(moved) && Value("window-size") == "900x640" &&
+           Value("window-place") == Place(moved);
   })) << SettingsText();
   EXPECT_EQ(Value("screen"), "window");
   ASSERT_NO_FATAL_FAILURE(HoldKey("Escape", 1000ms));
@@ -97,7 +97,10 @@ TEST_F(WindowSettings, TheWindowComesBackAsThePlayerLeftIt) {
   ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForWindow());
   ScreenArea again;
   ASSERT_NO_FATAL_FAILURE(WaitForGeometry(900, 640, again));
-  EXPECT_EQ(Place(again), Place(moved));
+  // A new window is first put where its frame would be; the game puts it
+  // right as its first frame is shown.
+  EXPECT_TRUE(WaitFor(10s, [&] { return WindowGeometry(again) && Place(again) == Place(moved); }))
+      << "the window came back at " << Place(again) << ", not " << Place(moved);
   FollowWindow(again);
   ASSERT_NO_FATAL_FAILURE(WaitForFramesInTheWindow());
   ASSERT_NO_FATAL_FAILURE(FocusWindow());
