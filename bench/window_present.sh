@@ -25,6 +25,8 @@ work=$(mktemp -d)
 # shellcheck source=tools/private_screen.sh
 . "$(dirname "$0")/../tools/private_screen.sh"
 trap 'screen_stop; rm -rf "$work"' EXIT
+# The game reads and writes the player's settings file; these runs keep their own.
+export XDG_CONFIG_HOME="$work/config"
 
 ticks() { local f; read -r f <"/proc/$1/stat"; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }
 now_ns() { date +%s%N; }

@@ -20,10 +20,34 @@
 #include "5_shell/scenario/game_recorder.h"
 #include "5_shell/scenario/game_version.h"
 #include "5_shell/scenario/scenario_devices.h"
+#include "5_shell/settings/rebound_keyboard.h"
 #include "tools/sim/game_parts.h"
 
 namespace {
 enum class Ending { QuitKey, MenuExit, WindowClosed };
+
+// The keys the player walks and quits with: the shipped ones, or ones the
+// settings file moved, which the game sees through the shipped table.
+struct PlayersKeys {
+  int up = 38, down = 40, left = 37, right = 39, quit = 27;
+  bool moved = false;
+};
+constexpr PlayersKeys kShippedKeys;
+constexpr PlayersKeys kMovedKeys{'W', 'S', 'A', 'D', 'Q', true};
+
+KeyTable TableOf(const PlayersKeys& k) {
+  KeyTable t = DefaultKeyTable();
+  const std::pair<int, int> rows[] = {{InputUp, k.up},
+                                      {InputDown, k.down},
+                                      {InputLeft, k.left},
+                                      {InputRight, k.right},
+                                      {InputQuit, k.quit}};
+  for (auto [state, key] : rows) {
+    for (int i = 0; i < kKeysPerState; ++i) t[kKeysPerState * state + i] = 0;
+    t[kKeysPerState * state] = key;
+  }
+  return t;
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,17 +61,19 @@ std::string ReadAll(const std::string& path) {
 // the background, then the end. With a shifted clock the machine sleeps
 // for over an hour on the way, and the clock steps back, once in front and
 // once in the background.
-void PlayAndRecord(const std::string& path, Ending ending, bool shiftedClock) {
+void PlayAndRecord(const std::string& path, Ending ending, bool shiftedClock,
+                   const PlayersKeys& k) {
   SimClock clock;
   SimEvents events;
   SimKeyboard keys;
+  ReboundKeyboard rebound(keys, TableOf(k));
   GameRecorder rec;
   if (!rec.Begin(path, clock).empty()) std::exit(3);
   std::unique_ptr<TextWriter> text = SimOverlayWriter();
   FormServices s;
   s.clock = &clock;
   s.events = &events;
-  s.keyboard = rec.Keyboard(&keys);
+  s.keyboard = rec.Keyboard(k.moved ? static_cast<KeyboardSource*>(&rebound) : &keys);
   s.presenter = rec.Screen(nullptr);
   s.text = text.get();
   s.decoder = SimPictureDecoder();
@@ -75,13 +101,13 @@ void PlayAndRecord(const std::string& path, Ending ending, bool shiftedClock) {
     keys.keys[key] = 0;
   };
   frames(0, 5);
-  frames(39, 54);  // Right
-  frames(38, 33);  // Up
+  frames(k.right, 54);
+  frames(k.up, 33);
   if (shiftedClock) clock.now += 3'600'009;
-  frames(39, 90);
+  frames(k.right, 90);
   if (shiftedClock) clock.now -= 25;
-  frames(38, 67);
-  frames(37, 200);  // Left, over the weapon
+  frames(k.up, 67);
+  frames(k.left, 200);  // over the weapon
   if (!SoundThread) std::exit(4);
   events.focused = false;
   rec.FocusChanged(false, form->DXTimer1);
@@ -91,10 +117,10 @@ void PlayAndRecord(const std::string& path, Ending ending, bool shiftedClock) {
   events.focused = true;
   form->DXTimer1.Activate(clock.now);
   rec.FocusChanged(true, form->DXTimer1);
-  frames(40, 30);  // Down
+  frames(k.down, 30);
   switch (ending) {
     case Ending::QuitKey:
-      frames(27, 1);
+      frames(k.quit, 1);
       break;
     case Ending::MenuExit:
       form->exit1.Click();
@@ -126,20 +152,21 @@ std::string Replay(const std::string& path, bool messages = false,
 
 // Records one game in a child process. The child runs the test again from
 // the top, so the path comes down to it from the parent.
-std::string RecordInChild(Ending ending, bool shiftedClock = false) {
+std::string RecordInChild(Ending ending, bool shiftedClock = false,
+                          const PlayersKeys& keys = kShippedKeys) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const char* inherited = std::getenv("REVERISCAPE_RECORD_REPLAY_BASE");
   const std::string path =
       inherited ? inherited : ::testing::TempDir() + "record_replay_" + std::to_string(getpid());
   setenv("REVERISCAPE_RECORD_REPLAY_BASE", path.c_str(), 1);
-  EXPECT_EXIT(PlayAndRecord(path, ending, shiftedClock), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(PlayAndRecord(path, ending, shiftedClock, keys), ::testing::ExitedWithCode(0), "");
   unsetenv("REVERISCAPE_RECORD_REPLAY_BASE");
   return path;
 }
 
 void RecordThenReplay(Ending ending, const std::vector<std::string>& words,
-                      bool shiftedClock = false) {
-  const std::string path = RecordInChild(ending, shiftedClock);
+                      bool shiftedClock = false, const PlayersKeys& keys = kShippedKeys) {
+  const std::string path = RecordInChild(ending, shiftedClock, keys);
   // A sound thread that ran late has its draw written near the end; such
   // lines may stand anywhere, so the ending is looked for without them.
   std::istringstream lines(ReadAll(path));
@@ -158,6 +185,12 @@ void RecordThenReplay(Ending ending, const std::vector<std::string>& words,
 
 TEST(RecordReplay, QuitKeyEndsInTheRecordedState) {
   RecordThenReplay(Ending::QuitKey, {"\nhold Escape\nframes 1"});
+}
+
+// The driver knows nothing of the player's settings: a game played with
+// keys moved in them replays all the same.
+TEST(RecordReplay, KeysMovedInTheSettingsReplayTheSame) {
+  RecordThenReplay(Ending::QuitKey, {"\nhold Escape\nframes 1"}, false, kMovedKeys);
 }
 
 TEST(RecordReplay, MenuExitEndsInTheRecordedState) {

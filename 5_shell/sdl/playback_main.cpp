@@ -103,6 +103,7 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
   parts.window = &window;
   parts.writePng = [](const Surface16&, const std::string&) { return std::string(); };
   parts.formReady = [&](TForm1& form) {
+    form.DXSound1.SoundMixer().SetVolume(screen.volume);
     // The menu bar shows what it shows in the game (the hero's coordinates),
     // but clicks on it are the player's and do nothing here.
     bar = std::make_unique<MenuBar>(

@@ -122,6 +122,9 @@ void GameWindowTest::SetUp() {
   ASSERT_TRUE(Shell("command -v xdotool >/dev/null && command -v import >/dev/null"))
       << "xdotool and ImageMagick's import are needed to drive the window";
   shotPath_ = ::testing::TempDir() + "reveriscape_window_" + std::to_string(getpid()) + ".ppm";
+  std::string config = ::testing::TempDir() + "reveriscape_config_XXXXXX";
+  ASSERT_NE(mkdtemp(config.data()), nullptr);
+  configHome_ = config;
 }
 
 void GameWindowTest::TearDown() {
@@ -132,6 +135,7 @@ void GameWindowTest::TearDown() {
     child_ = -1;
   }
   std::remove(shotPath_.c_str());
+  if (!configHome_.empty()) std::filesystem::remove_all(configHome_);
 }
 
 void GameWindowTest::AddEnv(const std::string& variable) {
@@ -157,10 +161,12 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
     if (std::string(*e).rfind("LSAN_OPTIONS=", 0) == 0)
       lsan = std::string(*e) + ":suppressions=" REVERISCAPE_SOURCE_DIR
                                "/tests/system_libraries.lsan.supp:print_suppressions=0";
-    else if (!setHere(*e))
+    else if (!setHere(*e) && std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0)
       env.emplace_back(*e);
   }
   if (!setHere(lsan)) env.push_back(lsan);
+  // Never the player's own settings, nor another test's.
+  if (!setHere("XDG_CONFIG_HOME=")) env.push_back("XDG_CONFIG_HOME=" + configHome_);
   env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
 #if defined(__SANITIZE_THREAD__)
   // The software GL driver's own worker threads are beyond the thread

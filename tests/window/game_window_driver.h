@@ -98,6 +98,9 @@ class GameWindowTest : public ::testing::Test {
   // A variable ("NAME=value") for the next game's environment, in place of
   // one of the same name set before.
   void AddEnv(const std::string& variable);
+  // The folder the game reads and writes its settings in (XDG_CONFIG_HOME):
+  // a fresh one for each test, kept across the test's games.
+  const std::string& ConfigHome() const { return configHome_; }
   // Sends the next game's standard error to this file.
   void SetErrorFile(const std::string& path) { errorFile_ = path; }
   void SendSignal(int signal);
@@ -166,6 +169,7 @@ class GameWindowTest : public ::testing::Test {
   bool removeWorkDir_ = false;
   std::vector<std::string> extraEnv_;
   std::string errorFile_;
+  std::string configHome_;
   std::string window_;
   std::string shotPath_;
   Letterbox box_{1, 1};

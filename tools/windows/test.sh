@@ -38,6 +38,8 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
+# The game reads and writes the player's settings file; these runs keep their own.
+export XDG_CONFIG_HOME="$work/config"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
