@@ -302,6 +302,10 @@ void TBackgroundSprite::DrawSelf() {
 
 // ---- Planning a frame ---------------------------------------------------------
 
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
+
 void TSprite::PlanDraws() {
   TSpriteEngine& engine = *engine_;
   const Surface16* surface = engine.surface_;
@@ -314,6 +318,14 @@ void TSprite::PlanDraws() {
   bool lastVisible = false;
   for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
     TSprite* s = drawList_[i];
+    // Thousands of sprites do not stay in the nearest cache: ask for the
+    // ones a few places ahead (both halves of a picture sprite) while this
+    // one is judged.
+    if (i + kPrefetchAhead < count) {
+      const char* ahead = reinterpret_cast<const char*>(drawList_[i + kPrefetchAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     if (last && s->look_ == Look::Picture) {
       const auto* picture = static_cast<const TImageSprite*>(s);
       if (picture->X == last->X && picture->Y == last->Y && picture->Image == last->Image &&
