@@ -124,14 +124,7 @@ std::bitset<kInputStateCount> TDXInput::JoystickStates() const {
 
 void TDXInput::Update() {
   // The mouse is disabled and contributes nothing.
-  const std::bitset<kInputStateCount> held = JoystickStates() | KeyboardStates();
-  // The Escape that closes a menu, or the Space that chooses in it, must not
-  // also reach the game: those wait for their release.
-  if (focus && focus->MenuHeldInput())
-    heldThroughMenu_.set();
-  else
-    heldThroughMenu_ &= held;
-  const std::bitset<kInputStateCount> now = held & ~heldThroughMenu_;
+  const std::bitset<kInputStateCount> now = JoystickStates() | KeyboardStates();
   for (int n = 0; n < kInputStateCount; ++n) {
     if (now[n] && !previousUnion_[n]) states_.set(n);
     if (!now[n] && previousUnion_[n]) states_.reset(n);

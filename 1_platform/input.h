@@ -38,9 +38,7 @@ class TDXInput {
   KeyboardSource* keyboard = nullptr;
   JoystickSource* joystick = nullptr;
   // The window focus (ActiveOnly): no device reports while it is false, or
-  // while there is no focus source to ask. While the menu bar holds the
-  // keyboard every state reads off, and what is held when it lets go stays
-  // off until released.
+  // while there is no focus source to ask.
   EventSource* focus = nullptr;
 
   // Keyboard.Assigns: three virtual-key codes per state, loaded from the
@@ -69,7 +67,6 @@ class TDXInput {
   bool Active() const;
   std::bitset<kInputStateCount> states_;
   std::bitset<kInputStateCount> previousUnion_;
-  std::bitset<kInputStateCount> heldThroughMenu_;
 };
 
 // The joystick's axis rule: a raw position p in rawMin..rawMax, with

@@ -27,10 +27,6 @@ class EventSource {
   virtual void PostWakeUp() = 0;
   // Whether the game's window is the active one (frames and input only then).
   virtual bool HasFocus() = 0;
-  // Whether the game's own menu bar has held the keyboard since the last
-  // call (open now, or opened and closed in between): the arrows then steer
-  // the menu, not the hero.
-  virtual bool MenuHeldInput() { return false; }
 };
 
 // Puts the finished back surface on the screen.

@@ -138,27 +138,6 @@ TEST_F(InputFixture, NothingWhileTheWindowIsNotInFront) {
   EXPECT_TRUE(OnStates().empty());
 }
 
-TEST_F(InputFixture, WhileTheMenuHasTheKeysNothingReachesTheGame) {
-  Frame({VK_RIGHT});
-  focus.menu = true;  // F10 while walking
-  stick.reading.buttons = 1;
-  Frame({VK_RIGHT, VK_DOWN});
-  EXPECT_TRUE(OnStates().empty());
-  stick.reading.buttons = 0;
-  Frame({VK_ESCAPE, VK_RIGHT});
-
-  // Escape closed the menu: held through it, Escape and Right wait for their
-  // release, so the game neither quits nor walks on; a fresh key acts at once.
-  focus.menu = false;
-  Frame({VK_ESCAPE, VK_RIGHT});
-  EXPECT_TRUE(OnStates().empty());
-  Frame({VK_ESCAPE, VK_UP});
-  EXPECT_EQ(OnStates(), std::set<int>{InputUp});
-  Frame({VK_UP});
-  Frame({VK_ESCAPE, VK_RIGHT});
-  EXPECT_EQ(OnStates(), (std::set<int>{InputRight, InputQuit}));
-}
-
 TEST_F(InputFixture, NoFocusSourceMeansNothingIsReported) {
   input.focus = nullptr;
   Frame({VK_UP});

@@ -4,6 +4,7 @@
 // as a full redraw would.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "5_shell/sdl/canvas_composer.h"
@@ -113,6 +114,114 @@ TEST_F(CanvasComposerTest, OpenDropdownLiesOverThePictureAndLeavesItsPlaceWhenCl
   EXPECT_EQ(composer.Dropdown().w, 0);
   EXPECT_EQ(composer.Uncovered().x, d.x);
   EXPECT_EQ(composer.Uncovered().w, d.w);
+}
+
+// The whole bar of the game, driven from the keys: after every key the
+// composer refreshes as the window does, and the item drawn highlighted is
+// the one Return then chooses.
+class CanvasComposerKeys : public CanvasComposerTest {
+ protected:
+  void SetUp() override {
+    CanvasComposerTest::SetUp();
+    auto leaf = [this](TMenuItem& item, const char* name, const char* caption) {
+      item = {name, caption, [this, name] { chosen = name; }, {}};
+    };
+    leaf(exit1, "exit1", "exit");
+    leaf(n1, "N1", "Двигать фон");
+    leaf(n2, "N2", "Передвигать юнита");
+    leaf(n3, "N3", "!!!");
+    leaf(save, "save1", "save");
+    game = {"game1", "game", nullptr, {&n1, &n2}};
+    menu.Items = {&file, &game, &n3, &save};
+    composer.SetMenuBar(&bar, &painter);
+    composer.RefreshBar();
+  }
+
+  void Tap(MenuKey key) {
+    bar.KeyDown(key);
+    bar.KeyUp(key);
+    composer.RefreshBar();
+  }
+
+  // What the screen shows highlighted: a dropdown item filled in navy
+  // under its pressed-in caption, or a caption raised; "" for nothing.
+  std::string Drawn() {
+    Screen screen(kCanvasWidth, kCanvasHeight);
+    composer.DrawStrip(unscaled, screen.Target());
+    composer.DrawPicture(unscaled, screen.Target());
+    auto at = [&](int x, int y) { return screen.pixels[size_t(y) * screen.w + x] & 0xFFFFFF; };
+    std::string drawn;
+    for (int i = 0; i < bar.BarCount(); ++i) {
+      const MenuRect r = bar.BarItemRect(i);
+      const uint32_t topEdge = at(r.x + r.w / 2, r.y);
+      if (topEdge == 0xFFFFFF) drawn += bar.BarItem(i).Name;  // raised
+      if (topEdge != 0x808080) continue;                      // not pressed in: no dropdown
+      const CanvasRect d = composer.Dropdown();
+      const std::vector<TMenuItem*>& items = bar.BarItem(i).Items;
+      for (size_t j = 0; j < items.size(); ++j)
+        if (at(d.x + kDropdownBorder + 2,
+               d.y + kDropdownBorder + int(j) * kDropdownItemHeight + 1) == 0x000080)
+          drawn += items[j]->Name;
+    }
+    return drawn;
+  }
+
+  TMenuItem game, n1, n2, save;
+  std::string chosen;
+  CanvasScaler unscaled{FitCanvas(kCanvasWidth, kCanvasHeight, kCanvasWidth, kCanvasHeight)};
+};
+
+TEST_F(CanvasComposerKeys, TheItemDrawnHighlightedIsTheOneReturnChooses) {
+  using K = MenuKey;
+  const struct {
+    std::vector<MenuKey> keys;
+    std::string item;  // drawn and then chosen; "" for none
+  } cases[] = {
+      {{K::F10}, "exit1"},
+      {{K::Alt}, "exit1"},
+      {{K::F10, K::Down}, "exit1"},
+      {{K::F10, K::Up}, "exit1"},
+      {{K::F10, K::Right}, "N1"},
+      {{K::F10, K::Right, K::Down}, "N2"},
+      {{K::F10, K::Right, K::Down, K::Down}, "N1"},
+      {{K::F10, K::Right, K::Up}, "N2"},
+      {{K::F10, K::Right, K::Right}, "N3"},
+      {{K::F10, K::Right, K::Right, K::Down}, "N3"},
+      {{K::F10, K::Right, K::Right, K::Right}, "save1"},
+      {{K::F10, K::Right, K::Right, K::Right, K::Left}, "N3"},
+      {{K::F10, K::Right, K::Right, K::Right, K::Right}, "exit1"},
+      {{K::F10, K::Left}, "save1"},
+      {{K::F10, K::Left, K::Left}, "N3"},
+      {{K::F10, K::Left, K::Left, K::Left}, "N1"},
+      {{K::F10, K::Escape}, ""},
+      {{K::F10, K::Right, K::Escape}, ""},
+      {{K::F10, K::Right, K::Right, K::Escape}, ""},
+      {{K::F10, K::Left, K::Escape}, ""},
+      {{K::F10, K::F10}, ""},
+      {{K::F10, K::Left, K::F10}, ""},
+      {{K::F10, K::Right, K::Right, K::Alt}, ""},
+  };
+  for (const auto& c : cases) {
+    std::string path;
+    for (MenuKey k : c.keys) {
+      Tap(k);
+      static const char* const kNames[] = {"Other", "Alt",  "F10",    "Left",  "Right",
+                                           "Up",    "Down", "Return", "Escape"};
+      path += std::string(" ") + kNames[static_cast<int>(k)];
+    }
+    SCOPED_TRACE("keys" + path);
+    EXPECT_EQ(Drawn(), c.item);
+    chosen.clear();
+    Tap(K::Choose);
+    EXPECT_EQ(chosen, c.item);
+    EXPECT_EQ(Drawn(), "") << "chosen or not, the bar is closed";
+  }
+  // The window losing the keys closes the bar, from a plain caption too.
+  for (MenuKey last : {K::F10, K::Right, K::Right, K::Right}) Tap(last);
+  ASSERT_EQ(Drawn(), "save1");
+  bar.Close();
+  composer.RefreshBar();
+  EXPECT_EQ(Drawn(), "");
 }
 
 TEST(CanvasComposerFormats, ThirtyTwoBitScreensOnly) {

@@ -259,18 +259,18 @@ TEST_F(MenuBarKeys, KeysWorkInADropdownTheMouseOpened) {
   EXPECT_FALSE(bar.Active());
 }
 
-TEST_F(MenuBarKeys, ActiveSinceAskedCatchesAMenuOpenedAndClosedBetweenFrames) {
-  EXPECT_FALSE(bar.TakeActiveSinceAsked());
-  Taps({MenuKey::F10, MenuKey::Escape});
-  EXPECT_TRUE(bar.TakeActiveSinceAsked());
-  EXPECT_FALSE(bar.TakeActiveSinceAsked());
+// The game's keys wait only while the bar holds them: hovering holds nothing.
+TEST_F(MenuBarKeys, OnlyAnOpenDropdownOrAKeyChosenCaptionHoldsTheKeys) {
+  bar.MouseMove(OnBar(1).first, OnBar(1).second);
+  EXPECT_FALSE(bar.Active());
   Tap(MenuKey::F10);
-  EXPECT_TRUE(bar.TakeActiveSinceAsked());
-  EXPECT_TRUE(bar.TakeActiveSinceAsked());         // still open
-  bar.MouseMove(OnBar(1).first, OnBar(1).second);  // hovering alone holds nothing
+  EXPECT_TRUE(bar.Active());
+  Taps({MenuKey::Left});  // "save", a plain caption
+  EXPECT_TRUE(bar.Active());
+  Tap(MenuKey::Escape);
+  EXPECT_FALSE(bar.Active());
+  Tap(MenuKey::F10);
   bar.Close();
-  EXPECT_TRUE(bar.TakeActiveSinceAsked());
-  bar.MouseMove(OnBar(2).first, OnBar(2).second);
-  EXPECT_FALSE(bar.TakeActiveSinceAsked());
+  EXPECT_FALSE(bar.Active());
 }
 }  // namespace

@@ -96,8 +96,11 @@ const std::vector<CanvasRect>& CanvasComposer::TakePicture(const Surface16& pict
 
 std::string CanvasComposer::BarLook() const {
   if (!bar_ || !painter_) return {};
+  // Everything the painter draws from: a caption the keys went to is raised
+  // as the hovered one is.
   std::string look = std::to_string(bar_->OpenIndex()) + ',' + std::to_string(bar_->HoverBar()) +
-                     ',' + std::to_string(bar_->HoverItem());
+                     ',' + std::to_string(bar_->HoverItem()) + ',' +
+                     std::to_string(bar_->KeyLeaf());
   for (int i = 0; i < bar_->BarCount(); ++i) look += '\0' + bar_->BarItem(i).Caption;
   if (bar_->OpenIndex() >= 0)
     for (const TMenuItem* item : bar_->BarItem(bar_->OpenIndex()).Items)

@@ -18,6 +18,7 @@
 #include "3_sound/sdl/sdl_audio_device.h"
 #include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
+#include "5_shell/menu_key_mask.h"
 #include "5_shell/scenario/game_recorder.h"
 #include "5_shell/sdl/embedded_font.h"
 #include "5_shell/sdl/menu_bar.h"
@@ -55,6 +56,7 @@ struct Screen {
   WindowMode mode;
   SdlClock clock;
   SdlKeyboardSource keyboard;
+  MenuKeyMask gameKeys{&keyboard};  // what the form and its recorder read
   SdlJoystickSource joystick;
   SdlAudioDevice audio;  // outlives the form, whose sound output closes it
 };
@@ -68,6 +70,8 @@ class FormHooks {
     try {
       screen.presenter->SetMenuBar(&bar, &screen.painter);
       screen.events.SetMenuBar(&bar);
+      screen.gameKeys.menuHolds = [&bar] { return bar.Active(); };
+      screen.events.SetKeyMask(&screen.gameKeys);
       screen.events.onToggleFullScreen = [&mode = screen.mode] { mode.Toggle(); };
       screen.events.onClose = [] {
         if (Form1) Form1->Close();
@@ -104,6 +108,8 @@ class FormHooks {
     Application.clock = nullptr;
     screen_.events.onClose = nullptr;
     screen_.events.onToggleFullScreen = nullptr;
+    screen_.events.SetKeyMask(nullptr);
+    screen_.gameKeys.menuHolds = nullptr;
     screen_.events.SetMenuBar(nullptr);
     screen_.presenter->SetMenuBar(nullptr, nullptr);
   }
@@ -160,7 +166,7 @@ bool FormRun::Begin() {
   services.presenter = screen.presenter.get();
   services.text = &screen.overlay;
   services.messages = &messages_;
-  services.keyboard = &screen.keyboard;
+  services.keyboard = &screen.gameKeys;
   services.joystick = &screen.joystick;
   services.audio = &screen.audio;
   services.decoder = DecodePng;

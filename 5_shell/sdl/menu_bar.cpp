@@ -57,14 +57,7 @@ bool MenuBar::SetState(int open, int hoverBar, int hoverItem, int keyLeaf) {
   hoverBar_ = hoverBar;
   hoverItem_ = hoverItem;
   keyLeaf_ = keyLeaf;
-  activeSinceAsked_ = activeSinceAsked_ || Active();
   return changed;
-}
-
-bool MenuBar::TakeActiveSinceAsked() {
-  const bool was = activeSinceAsked_ || Active();
-  activeSinceAsked_ = false;
-  return was;
 }
 
 bool MenuBar::MouseMove(int x, int y) {

@@ -41,9 +41,6 @@ class MenuBar {
   // Whether the menu holds the keyboard: a dropdown is open, or a plain
   // caption is chosen from the keyboard. The game's keys wait meanwhile.
   bool Active() const { return open_ >= 0 || keyLeaf_ >= 0; }
-  // Active now, or at any moment since the last call: a menu opened and
-  // closed between two frames still keeps its keys from the game.
-  bool TakeActiveSinceAsked();
 
   int BarCount() const;
   const TMenuItem& BarItem(int i) const { return *menu_->Items[i]; }
@@ -77,9 +74,8 @@ class MenuBar {
   int open_ = -1;
   int hoverBar_ = -1;
   int hoverItem_ = -1;
-  int pressedLeaf_ = -1;   // a plain caption pressed, clicked when released over it
-  int keyLeaf_ = -1;       // a plain caption the keys went to (it has no dropdown)
-  bool altAlone_ = false;  // Alt is down and nothing else happened since
-  bool activeSinceAsked_ = false;
+  int pressedLeaf_ = -1;         // a plain caption pressed, clicked when released over it
+  int keyLeaf_ = -1;             // a plain caption the keys went to (it has no dropdown)
+  bool altAlone_ = false;        // Alt is down and nothing else happened since
   int lastX_ = -1, lastY_ = -1;  // the pointer's last place
 };

@@ -5,6 +5,8 @@
 #endif
 
 #include "1_platform/frame_timer.h"
+#include "1_platform/sdl/sdl_keyboard.h"
+#include "5_shell/menu_key_mask.h"
 #include "5_shell/sdl/menu_bar.h"
 #include "5_shell/sdl/sdl_presenter.h"
 
@@ -112,8 +114,6 @@ bool SdlEventSource::HasFocus() {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-bool SdlEventSource::MenuHeldInput() { return bar_ && bar_->TakeActiveSinceAsked(); }
-
 std::pair<int, int> SdlEventSource::ToCanvas(int x, int y) const {
   if (presenter_) presenter_->ToCanvas(x, y);
   return {x, y};
@@ -156,21 +156,33 @@ void SdlEventSource::Dispatch(const SDL_Event& event) {
         MenuChanged(bar_->MouseUp(x, y));
       }
       break;
-    // The game reads its keys as a table each frame; only the menu bar
-    // listens to key events.
+    // The game reads its keys as a table each frame; key events go to the
+    // menu bar and say which presses were the menu's.
     case SDL_KEYDOWN:
-      // The bar sees Alt+Enter too, so that Alt no longer counts as pressed alone.
-      if (bar_) MenuChanged(bar_->KeyDown(MenuKeyFor(event.key.keysym), event.key.repeat != 0));
-      if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
-          !event.key.repeat && onToggleFullScreen)
-        onToggleFullScreen();
+      KeyDown(event.key);
       break;
     case SDL_KEYUP:
+      if (keyMask_)
+        keyMask_->KeyReleased(VirtualKeyForKey(event.key.keysym.scancode, event.key.keysym.sym));
       if (bar_) MenuChanged(bar_->KeyUp(MenuKeyFor(event.key.keysym)));
       break;
     default:
       break;  // the wake-up only ends the wait
   }
+}
+
+void SdlEventSource::KeyDown(const SDL_KeyboardEvent& event) {
+  const bool repeat = event.repeat != 0;
+  const bool menuHeld = bar_ && bar_->Active();
+  // The bar sees Alt+Enter too, so that Alt no longer counts as pressed alone.
+  if (bar_) MenuChanged(bar_->KeyDown(MenuKeyFor(event.keysym), repeat));
+  // A press made while the menu holds the keys, or the one that opened it,
+  // is the menu's: the game sees that key only once it has been let go.
+  if (keyMask_ && !repeat && (menuHeld || (bar_ && bar_->Active())))
+    keyMask_->MenuTookPress(VirtualKeyForKey(event.keysym.scancode, event.keysym.sym));
+  if (event.keysym.sym == SDLK_RETURN && (event.keysym.mod & KMOD_ALT) && !repeat &&
+      onToggleFullScreen)
+    onToggleFullScreen();
 }
 
 void SdlEventSource::DispatchWindowEvent(const SDL_WindowEvent& event) {

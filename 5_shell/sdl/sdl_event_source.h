@@ -2,7 +2,7 @@
 // The window system's queue on SDL: dispatches window, quit, mouse and key
 // events (mouse and keys drive the game's own menu bar), wakes from other
 // threads with a user event, and reports whether the window has the input
-// focus and whether the menu bar has held the keyboard.
+// focus. It tells the game's keyboard which presses went to the menu bar.
 #include <SDL.h>
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -15,6 +15,7 @@
 #include "1_platform/platform_services.h"
 
 class MenuBar;
+class MenuKeyMask;
 class SdlPresenter;
 
 class SdlEventSource : public EventSource {
@@ -27,23 +28,25 @@ class SdlEventSource : public EventSource {
   // What Alt+Enter does (full screen and window change places).
   std::function<void()> onToggleFullScreen;
   void SetMenuBar(MenuBar* bar) { bar_ = bar; }
+  void SetKeyMask(MenuKeyMask* mask) { keyMask_ = mask; }
 
   void PumpEvents() override;
   void WaitEvents(int timeoutMs) override;
   void PostWakeUp() override;  // any thread
   bool HasFocus() override;
-  bool MenuHeldInput() override;
 
   void Dispatch(const SDL_Event& event);
 
  private:
   void DispatchWindowEvent(const SDL_WindowEvent& event);
   void MenuChanged(bool changed);
+  void KeyDown(const SDL_KeyboardEvent& event);
   std::pair<int, int> ToCanvas(int x, int y) const;
 
   SDL_Window* window_;
   SdlPresenter* presenter_;
   MenuBar* bar_ = nullptr;
+  MenuKeyMask* keyMask_ = nullptr;
   uint32_t wakeUpType_;
 };
 

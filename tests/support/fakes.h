@@ -19,17 +19,14 @@ class HeldKeys : public KeyboardSource {
 };
 
 // A message queue that never has a message; the game's window is the
-// active one unless the test says otherwise, and the menu bar holds the
-// keyboard while `menu` is set.
+// active one unless the test says otherwise.
 class FocusedEvents : public EventSource {
  public:
   bool focused = true;
-  bool menu = false;
   void PumpEvents() override {}
   void WaitEvents(int) override {}
   void PostWakeUp() override {}
   bool HasFocus() override { return focused; }
-  bool MenuHeldInput() override { return menu; }
 };
 
 // Wake-ups posted from any thread and counted until a wait takes one: like

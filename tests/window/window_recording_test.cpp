@@ -232,4 +232,47 @@ TEST_F(WindowRecording, ReplaysToTheRecordedEnd) {
   EXPECT_NE(figures.find(" frames per second, "), std::string::npos) << figures;
   std::printf("%s", figures.c_str());
 }
+
+// The menu opened from the keys while the hero walks, an arrow pressed in it
+// and held on after Escape closed it: the recording holds the keys as the
+// game read them, so it still replays to its end. The walk held from before
+// the menu goes on once the menu closes; the arrow pressed for the menu
+// never reaches the game.
+TEST_F(WindowRecording, AMenuUsedWithKeysHeldReplaysToTheRecordedEnd) {
+  gameArgs_ = {"--record", recording_};
+  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames());
+  auto count = [this](const std::string& line) {
+    const std::string text = ReadAll(recording_);
+    int n = 0;
+    for (size_t at = text.find("\n" + line + "\n"); at != std::string::npos;
+         at = text.find("\n" + line + "\n", at + 1))
+      ++n;
+    return n;
+  };
+  ASSERT_TRUE(Shell("xdotool keydown Right"));
+  WaitFor(3s, [&] { return count("hold Right") == 1; });
+  ASSERT_NO_FATAL_FAILURE(TapKeys("F10"));
+  WaitFor(3s, [&] { return count("release Right") == 1; });  // the menu has the keys
+  ASSERT_TRUE(Shell("xdotool keydown Down"));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_NO_FATAL_FAILURE(TapKeys("Escape"));
+  WaitFor(3s, [&] { return count("hold Right") == 2; });  // walking again
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(Shell("xdotool keyup Down keyup Right"));
+  std::this_thread::sleep_for(100ms);
+  ASSERT_NO_FATAL_FAILURE(HoldKey("Escape", 500ms));
+  ExpectCleanExitWithin(15s, "Escape");
+  if (HasFatalFailure()) return;
+
+  const std::string recording = ReadAll(recording_);
+  EXPECT_EQ(count("hold Right"), 2) << recording;
+  EXPECT_EQ(count("release Right"), 2) << recording;
+  EXPECT_EQ(recording.find("Down"), std::string::npos) << recording;
+  EXPECT_EQ(count("hold Escape"), 1) << "only the Escape that quit reached the game";
+  const std::string state = LastLine(ReadAll(recording_ + ".state"));
+  ASSERT_FALSE(state.empty()) << "no final state beside the recording";
+  const std::string replayed =
+      Output(std::string("'") + REVERISCAPE_SIM_BINARY + "' '" + recording_ + "'; echo status $?");
+  EXPECT_EQ(replayed, state + "\nstatus 0\n");
+}
 }  // namespace
