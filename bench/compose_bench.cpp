@@ -3,10 +3,11 @@
 // printed beside its reference and the ratio, all from this one run:
 //   - the start view against the memory bound (the bytes the picture's
 //     layers write, done with memcpy/memset) and against SDL's best
-//     software path on the same scene;
+//     software path on the same scene, with and without its black fill;
 //   - the cost of one more sprite at 10, 100, 1,000 and 10,000 sprites;
-//   - a frame after 1,000 rebuilds against a frame at the start, and the
-//     same picture from only the sprites whose draws show.
+//   - a frame after 1,000 rebuilds against a frame at the start, the
+//     same picture from only the sprites whose draws show, and that plus
+//     reading what the game may have changed in every sprite (the floor).
 // Times are medians over interleaved batches, in microseconds.
 #include <algorithm>
 #include <chrono>
@@ -166,6 +167,7 @@ void StartView() {
     if (dynamic_cast<TBackgroundSprite*>(s)) ground = s;
   const auto t = MeasureTogether({[&] { game.Compose(); }, [&] { bound.Run(scratch); },
                                   [&] { sdl.Compose(game.Engine(), lines); },
+                                  [&] { sdl.Compose(game.Engine(), lines, true, false); },
                                   [&] { game.Engine().ClearAndDrawAll(0); },
                                   [&] { game.Form().DrawOverlay(); }, [&] { ground->DrawSelf(); },
                                   [&] {
@@ -180,10 +182,12 @@ void StartView() {
     std::printf("  %lld pixels differ from SDL's\n", static_cast<long long>(differing));
   Row("composition", t[0], "memory bound", t[1], "goal <= 2");
   Row("SDL software blits", t[2], "composition", t[0], "goal >= 6");
+  // The game leaves its fill out under the opaque ground; SDL may too.
+  Row("SDL without its black fill", t[3], "composition", t[0], "the fair comparison");
   std::printf(
       "  of the composition: ground %.2f us (one copy of the surface %.2f us), the other sprites "
       "%.2f us, overlay %.2f us (%lld glyph pixels)\n",
-      t[5], t[6], t[3] - t[5], t[4], static_cast<long long>(bound.overlayPixels));
+      t[6], t[7], t[4] - t[6], t[5], static_cast<long long>(bound.overlayPixels));
 }
 
 void SpriteScaling() {
@@ -247,6 +251,41 @@ void KeepOnlyWhatShows(TSpriteEngine& engine) {
   engine.RemoveDead();
 }
 
+// The least any judging of the sprites must do each frame: the game writes
+// X, Y, FramePos, FrameStart and Image directly, so each may have changed
+// since the last frame, and each is read once, in draw order.
+class ReadingFloor {
+ public:
+  explicit ReadingFloor(const TSprite& root) { Collect(root); }
+  void Run() {
+    double positions = 0;
+    uintptr_t pictures = 0;
+    for (const Entry& e : sprites_) {
+      positions += e.sprite->X + e.sprite->Y;
+      if (e.picture) {
+        positions += e.picture->FramePos;
+        pictures += reinterpret_cast<uintptr_t>(e.picture->Image) + e.picture->FrameStart;
+      }
+    }
+    sink_ = sink_ + positions + static_cast<double>(pictures);
+  }
+  size_t Size() const { return sprites_.size(); }
+
+ private:
+  struct Entry {
+    const TSprite* sprite;
+    const TImageSprite* picture;  // the same sprite when it is one
+  };
+  void Collect(const TSprite& parent) {
+    for (const TSprite* s : parent.DrawList()) {
+      sprites_.push_back({s, dynamic_cast<const TImageSprite*>(s)});
+      Collect(*s);
+    }
+  }
+  std::vector<Entry> sprites_;
+  volatile double sink_ = 0;
+};
+
 std::vector<uint16_t> PictureBelowTheOverlay(RealGame& game) {
   game.Surface().Fill(0);
   game.Engine().DrawAll();
@@ -275,6 +314,8 @@ void Rebuilds() {
       "goal <= 2");
   Row("headless frame after 1,000", after[1], "headless frame at the start", atStart[1],
       "for comparison");
+  ReadingFloor floor(game.Engine());
+  const double floorUs = MeasureTogether({[&] { floor.Run(); }})[0];
   // What the picture itself costs: the same picture from only the sprites
   // whose draws show. The rest of the difference is judging the others.
   const int drawn = game.Engine().DrawnCount();
@@ -288,6 +329,10 @@ void Rebuilds() {
       drawn - game.Engine().DrawnCount(), drawn);
   Row("composition of what shows", shown[0], "composition at the start", atStart[0],
       "what the picture costs");
+  std::printf("  reading the fields the game writes, of all %zu sprites in draw order: %.2f us\n",
+              floor.Size(), floorUs);
+  Row("what shows + reading them all", shown[0] + floorUs, "composition at the start", atStart[0],
+      "the floor");
 }
 }  // namespace
 
