@@ -8,9 +8,12 @@
 //   - a frame after 1,000 rebuilds against a frame at the start, the
 //     same picture from only the sprites whose draws show, and that plus
 //     reading what the game may have changed in every sprite (the floor).
-// Times are medians over interleaved batches, in microseconds.
+// Times are medians over interleaved batches, in microseconds of the
+// thread's CPU time.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -27,14 +30,19 @@
 #include "bench/sdl_compose_reference.h"
 
 namespace {
-using SteadyClock = std::chrono::steady_clock;
+// The CPU time of this thread: on a shared machine the time another
+// program holds the core is not the composition's.
+double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 // One batch: enough calls to last about 5 ms, timed as a whole.
 double BatchUs(const std::function<void()>& f, int calls) {
-  const auto t0 = SteadyClock::now();
+  const double t0 = ThreadCpuUs();
   for (int i = 0; i < calls; ++i) f();
-  const std::chrono::duration<double, std::micro> d = SteadyClock::now() - t0;
-  return d.count() / calls;
+  return (ThreadCpuUs() - t0) / calls;
 }
 
 int CallsPerBatch(const std::function<void()>& f) {
@@ -258,16 +266,17 @@ class ReadingFloor {
  public:
   explicit ReadingFloor(const TSprite& root) { Collect(root); }
   void Run() {
-    double positions = 0;
-    uintptr_t pictures = 0;
+    // The bits are summed as integers: a chain of floating additions
+    // would cost more than the reads.
+    uint64_t positions = 0, pictures = 0;
     for (const Entry& e : sprites_) {
-      positions += e.sprite->X + e.sprite->Y;
-      if (e.picture) {
-        positions += e.picture->FramePos;
-        pictures += reinterpret_cast<uintptr_t>(e.picture->Image) + e.picture->FrameStart;
-      }
+      positions += std::bit_cast<uint64_t>(e.sprite->X) ^ std::bit_cast<uint64_t>(e.sprite->Y);
+      if (e.picture)
+        pictures += (std::bit_cast<uint64_t>(e.picture->FramePos) ^
+                     reinterpret_cast<uintptr_t>(e.picture->Image)) +
+                    static_cast<uint32_t>(e.picture->FrameStart);
     }
-    sink_ = sink_ + positions + static_cast<double>(pictures);
+    sink_ = sink_ + (positions ^ pictures);
   }
   size_t Size() const { return sprites_.size(); }
 
@@ -283,7 +292,7 @@ class ReadingFloor {
     }
   }
   std::vector<Entry> sprites_;
-  volatile double sink_ = 0;
+  volatile uint64_t sink_ = 0;
 };
 
 std::vector<uint16_t> PictureBelowTheOverlay(RealGame& game) {
@@ -293,45 +302,89 @@ std::vector<uint16_t> PictureBelowTheOverlay(RealGame& game) {
   return {p, p + size_t{kSurfaceWidth} * kSurfaceHeight};
 }
 
-void Rebuilds() {
-  RealGame game;
-  // The whole headless frame too: input, steps, removal, composition (no
-  // window, so no present).
-  auto frame = [&] { game.Form().DXTimer1Timer(10); };
-  const auto atStart = MeasureTogether({[&] { game.Compose(); }, frame});
-  const int startSprites = game.Engine().SpriteCount();
-  // The same game with the rebuild key held for 1,000 frames.
-  for (int i = 0; i < 1000; ++i) {
-    game.Engine().MoveAll(10);
-    game.Engine().RemoveDead();
-    BuildWorld(game.Form().Parts);
+// The median of each column over the rounds.
+std::vector<double> Medians(std::vector<std::vector<double>> rounds) {
+  std::vector<double> out;
+  for (size_t c = 0; c < rounds.front().size(); ++c) {
+    std::vector<double> column;
+    for (const auto& r : rounds) column.push_back(r[c]);
+    std::sort(column.begin(), column.end());
+    out.push_back(column[column.size() / 2]);
   }
-  game.Form().DXTimer1Timer(10);
-  const auto after = MeasureTogether({[&] { game.Compose(); }, frame});
-  std::printf("Rebuilds (%d sprites at the start, %d after 1,000 rebuilds, %d drawn)\n",
-              startSprites, game.Engine().SpriteCount(), game.Engine().DrawnCount());
-  Row("composition after 1,000 rebuilds", after[0], "composition at the start", atStart[0],
-      "goal <= 2");
-  Row("headless frame after 1,000", after[1], "headless frame at the start", atStart[1],
+  return out;
+}
+
+void Rebuilds() {
+  // The game at the start and the game after 1,000 rebuilds cannot be held
+  // at once, so each round makes both anew and measures them one after the
+  // other: drift of a shared machine touches both sides of each ratio.
+  std::vector<std::vector<double>> rounds;
+  int startSprites = 0, afterSprites = 0, drawn = 0, shownSprites = 0, shownDrawn = 0;
+  size_t read = 0;
+  bool samePicture = true;
+  for (int round = 0; round < 5; ++round) {
+    std::vector<double> r;
+    {
+      RealGame game;
+      // The whole headless frame too: input, steps, removal, composition
+      // (no window, so no present).
+      const auto t =
+          MeasureTogether({[&] { game.Compose(); }, [&] { game.Form().DXTimer1Timer(10); }}, 7);
+      r.insert(r.end(), t.begin(), t.end());
+      startSprites = game.Engine().SpriteCount();
+    }
+    // The same game with the rebuild key held for 1,000 frames.
+    RealGame game(1000);
+    afterSprites = game.Engine().SpriteCount();
+    drawn = game.Engine().DrawnCount();
+    // Alone, the sprites stay in the nearest caches from one reading to
+    // the next; in a frame the picture's writes (a whole surface at least,
+    // the ground) push them out. So the floor is the reading after such
+    // writes.
+    ReadingFloor floor(game.Engine());
+    read = floor.Size();
+    Surface16 scratch;
+    const std::vector<uint16_t> ground(size_t{kSurfaceWidth} * kSurfaceHeight, 7);
+    auto writeSurface = [&] { std::memcpy(scratch.Data(), ground.data(), ground.size() * 2); };
+    const auto t = MeasureTogether({[&] { game.Compose(); }, [&] { game.Form().DXTimer1Timer(10); },
+                                    [&] { floor.Run(); }, writeSurface,
+                                    [&] {
+                                      writeSurface();
+                                      floor.Run();
+                                    }},
+                                   7);
+    r.insert(r.end(), t.begin(), t.end());
+    // What the picture itself costs: the same picture from only the
+    // sprites whose draws show. The rest of the difference is judging the
+    // others.
+    const std::vector<uint16_t> picture = PictureBelowTheOverlay(game);
+    KeepOnlyWhatShows(game.Engine());
+    samePicture = samePicture && PictureBelowTheOverlay(game) == picture;
+    shownSprites = game.Engine().SpriteCount();
+    shownDrawn = game.Engine().DrawnCount();
+    r.push_back(MeasureTogether({[&] { game.Compose(); }}, 7)[0]);
+    rounds.push_back(r);
+  }
+  const auto m = Medians(rounds);
+  const double start = m[0], startFrame = m[1], after = m[2], afterFrame = m[3], alone = m[4];
+  const double floorUs = m[6] - m[5], shown = m[7];
+  std::printf(
+      "Rebuilds (%d sprites at the start, %d after 1,000 rebuilds, %d drawn; medians of %zu "
+      "rounds)\n",
+      startSprites, afterSprites, drawn, rounds.size());
+  Row("composition after 1,000 rebuilds", after, "composition at the start", start, "goal <= 2");
+  Row("headless frame after 1,000", afterFrame, "headless frame at the start", startFrame,
       "for comparison");
-  ReadingFloor floor(game.Engine());
-  const double floorUs = MeasureTogether({[&] { floor.Run(); }})[0];
-  // What the picture itself costs: the same picture from only the sprites
-  // whose draws show. The rest of the difference is judging the others.
-  const int drawn = game.Engine().DrawnCount();
-  const std::vector<uint16_t> picture = PictureBelowTheOverlay(game);
-  KeepOnlyWhatShows(game.Engine());
-  const bool samePicture = PictureBelowTheOverlay(game) == picture;
-  const auto shown = MeasureTogether({[&] { game.Compose(); }});
   std::printf(
       "  the same picture from only the %d sprites that show (%s; %d of the %d drawn left out)\n",
-      game.Engine().SpriteCount(), samePicture ? "identical" : "DIFFERS",
-      drawn - game.Engine().DrawnCount(), drawn);
-  Row("composition of what shows", shown[0], "composition at the start", atStart[0],
+      shownSprites, samePicture ? "identical" : "DIFFERS", drawn - shownDrawn, drawn);
+  Row("composition of what shows", shown, "composition at the start", start,
       "what the picture costs");
-  std::printf("  reading the fields the game writes, of all %zu sprites in draw order: %.2f us\n",
-              floor.Size(), floorUs);
-  Row("what shows + reading them all", shown[0] + floorUs, "composition at the start", atStart[0],
+  std::printf(
+      "  reading the fields the game writes, of all %zu sprites in draw order: %.2f us in a "
+      "frame (%.2f us alone)\n",
+      read, floorUs, alone);
+  Row("what shows + reading them all", shown + floorUs, "composition at the start", start,
       "the floor");
 }
 }  // namespace
