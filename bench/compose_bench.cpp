@@ -198,36 +198,69 @@ void StartView() {
       t[6], t[7], t[4] - t[6], t[5], static_cast<long long>(bound.overlayPixels));
 }
 
-void SpriteScaling() {
-  RealGame game;
+// The median of each column over the rounds.
+std::vector<double> Medians(std::vector<std::vector<double>> rounds) {
+  std::vector<double> out;
+  for (size_t c = 0; c < rounds.front().size(); ++c) {
+    std::vector<double> column;
+    for (const auto& r : rounds) column.push_back(r[c]);
+    std::sort(column.begin(), column.end());
+    out.push_back(column[column.size() / 2]);
+  }
+  return out;
+}
+
+// The cost of one more unit figure at n figures: the frame with them
+// against the frame without them, measured one after the other, the median
+// of 5 rounds. `dx` moves every figure that far from the view.
+double PerAddedSprite(RealGame& game, int n, double dx, double& frameUs) {
   TSpriteEngine& engine = game.Engine();
   PictureItem* unit = game.Form().DXImageList1.Find("unit0");
-  std::mt19937 random(7);
-  std::printf("Per-sprite cost (one more unit figure anywhere on the start view)\n");
-  const double base = MeasureTogether({[&] { game.Compose(); }})[0];
-  std::printf("  %-34s %9.2f us\n", "start view", base);
-  double perSpriteAt100 = 0;
-  int count = 0;
-  for (int n : {10, 100, 1000, 10000}) {
-    for (; count < n; ++count) {
+  std::vector<std::vector<double>> rounds;
+  for (int round = 0; round < 5; ++round) {
+    // The same figures in the same places every round.
+    std::mt19937 random(7);
+    std::vector<TSprite*> added;
+    for (int i = 0; i < n; ++i) {
       auto* s = new TImageSprite(&engine);
       s->Image = unit;
       s->FrameStart = static_cast<int32_t>(random() % 24);
-      s->X = 1 + random() % 639 - engine.X;
+      s->X = 1 + random() % 639 - engine.X + dx;
       s->Y = 1 + random() % 479 - engine.Y;
       s->SetZ(static_cast<int32_t>(random() % 1000));
+      added.push_back(s);
     }
-    const double us = MeasureTogether({[&] { game.Compose(); }}, 11)[0];
-    const double per = (us - base) / n * 1000;
-    if (n == 100) perSpriteAt100 = per;
-    char what[64];
-    std::snprintf(what, sizeof what, "%5d sprites: frame %.1f us, each", n, us);
-    if (n <= 100)
-      std::printf("  %-50s %8.1f ns\n", what, per);
-    else
-      std::printf("  %-50s %8.1f ns   ratio to 100 sprites %5.2f   (flat: about 1)\n", what, per,
-                  per / perSpriteAt100);
+    const double with = MeasureTogether({[&] { game.Compose(); }}, 7)[0];
+    for (TSprite* s : added) s->Kill();
+    engine.RemoveDead();
+    const double without = MeasureTogether({[&] { game.Compose(); }}, 7)[0];
+    rounds.push_back({with, (with - without) / n * 1000});
   }
+  const auto m = Medians(rounds);
+  frameUs = m[0];
+  return m[1];
+}
+
+void SpriteScaling() {
+  RealGame game;
+  std::printf(
+      "Per-sprite cost (one more unit figure anywhere on the start view, and one outside "
+      "it that is only judged)\n");
+  double inViewAt100 = 0, outsideAt100 = 0;
+  for (int n : {10, 100, 1000, 10000}) {
+    double frame = 0, frameOutside = 0;
+    const double inView = PerAddedSprite(game, n, 0, frame);
+    const double outside = PerAddedSprite(game, n, 2000, frameOutside);
+    if (n == 100) inViewAt100 = inView, outsideAt100 = outside;
+    char what[64];
+    std::snprintf(what, sizeof what, "%5d sprites: frame %.1f us, each", n, frame);
+    std::printf("  %-40s %7.1f ns", what, inView);
+    if (n > 100) std::printf(" (%4.2f x at 100)", inView / inViewAt100);
+    std::printf("   outside the view: frame %7.1f us, each %5.2f ns", frameOutside, outside);
+    if (n > 100) std::printf(" (%4.2f x at 100)", outside / outsideAt100);
+    std::printf("\n");
+  }
+  std::printf("  (flat: about 1 x)\n");
 }
 
 // Kills every sprite of the root whose draw does not show: those under the
@@ -300,18 +333,6 @@ std::vector<uint16_t> PictureBelowTheOverlay(RealGame& game) {
   game.Engine().DrawAll();
   const uint16_t* p = game.Surface().Data();
   return {p, p + size_t{kSurfaceWidth} * kSurfaceHeight};
-}
-
-// The median of each column over the rounds.
-std::vector<double> Medians(std::vector<std::vector<double>> rounds) {
-  std::vector<double> out;
-  for (size_t c = 0; c < rounds.front().size(); ++c) {
-    std::vector<double> column;
-    for (const auto& r : rounds) column.push_back(r[c]);
-    std::sort(column.begin(), column.end());
-    out.push_back(column[column.size() / 2]);
-  }
-  return out;
 }
 
 void Rebuilds() {
