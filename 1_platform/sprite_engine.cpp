@@ -21,7 +21,7 @@ TSprite::TSprite(TSprite* parent) : parent_(parent) {
   static_assert(offsetof(TSprite, Tiled) + sizeof(Tiled) <= 64);
   static_assert(offsetof(TSprite, FrameStart) + sizeof(FrameStart) <= 64);
   static_assert(offsetof(TBackgroundSprite, opaqueFor_) / 64 == 1);
-  static_assert((offsetof(TBackgroundSprite, opaqueFor_) + 7) / 64 == 1);
+  static_assert((offsetof(TBackgroundSprite, opaqueFor_) + sizeof(void*) - 1) / 64 == 1);
 #pragma GCC diagnostic pop
   if (parent_) {
     engine_ = parent_->engine_;

@@ -104,7 +104,7 @@ class TSprite {
   // classes that set it make their Footprint final.
   enum class Look : uint8_t { Own, Picture, Ground };
   Look look_ = Look::Own;
-  bool Tiled = false;
+  bool Tiled = false;  // a ground's, public in TBackgroundSprite
 
  private:
   bool killed_ = false;
