@@ -1,5 +1,6 @@
 #include "5_shell/command_line.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +18,15 @@ constexpr FileOption kFileOptions[] = {
     {"--play", &GameOptions::play},
     {"--timedemo", &GameOptions::timedemo},
     {"--state", &GameOptions::state},
+    {"--plot", &GameOptions::plot},
 };
+
+bool EndsInSvg(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".svg";
+}
 
 ParsedCommandLine Fail(std::string why) {
   ParsedCommandLine r;
@@ -72,6 +81,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (demos > 1) return Fail("--record, --play and --timedemo exclude each other");
   if (!o.state.empty() && o.play.empty() && o.timedemo.empty())
     return Fail("--state goes with --play or --timedemo");
+  if (!o.plot.empty() && o.timedemo.empty()) return Fail("--plot goes with --timedemo");
+  if (!o.plot.empty() && !EndsInSvg(o.plot))
+    return Fail("--plot draws an SVG picture: give it a file name ending in .svg");
   return r;
 }
 
@@ -85,6 +97,7 @@ std::string UsageText() {
          "  --play FILE       show a recording at its recorded pace\n"
          "  --timedemo FILE   show a recording as fast as possible and print its figures\n"
          "  --state OUT       with --play or --timedemo: write the final state line to OUT\n"
+         "  --plot FILE       with --timedemo: draw the frame times into FILE (an SVG picture)\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
          "\n"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 SdlPresenter::SdlPresenter(uint32_t format, const std::string& pathName)
-    : composer_(format), stats_(pathName) {}
+    : composer_(format), pathName_(pathName), stats_(pathName) {}
 
 void SdlPresenter::Present(const Surface16& backSurface) {
   Show(&composer_.TakePicture(backSurface));
