@@ -13,6 +13,7 @@ struct FileOption {
   const char* name;
   std::string GameOptions::*field;
 };
+// clang-format off
 constexpr FileOption kFileOptions[] = {
     {"--record", &GameOptions::record},
     {"--play", &GameOptions::play},
@@ -20,6 +21,7 @@ constexpr FileOption kFileOptions[] = {
     {"--state", &GameOptions::state},
     {"--plot", &GameOptions::plot},
 };
+// clang-format on
 
 bool EndsInSvg(const std::string& name) {
   if (name.size() < 4) return false;

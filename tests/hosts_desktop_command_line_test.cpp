@@ -58,7 +58,8 @@ TEST(GameBinaryCommandLine, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST(GameBinaryCommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
-  const char* const cases[] = {"--bogus", "extra", "--window --fullscreen", "--record"};
+  const char* const cases[] = {"--bogus", "extra", "--window --fullscreen", "--record",
+                               "--plot times.svg"};
   for (const char* args : cases) {
     const Outcome r = RunGame(args);
     EXPECT_EQ(r.status, 2) << args;

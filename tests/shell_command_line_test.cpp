@@ -30,6 +30,10 @@ TEST(CommandLine, WindowAndDemoOptions) {
   EXPECT_EQ(p.options.play, "c.scn");
   EXPECT_EQ(p.options.state, "out.json");
   EXPECT_EQ(Parse({"--timedemo=d.scn", "--state=o"}).options.timedemo, "d.scn");
+  const ParsedCommandLine t = Parse({"--plot", "times.svg", "--timedemo", "d.scn"});
+  EXPECT_EQ(t.outcome, Outcome::Run);
+  EXPECT_EQ(t.options.plot, "times.svg");
+  EXPECT_EQ(Parse({"--timedemo", "d.scn", "--plot=T.SVG"}).options.plot, "T.SVG");
 }
 
 TEST(CommandLine, HelpAndVersionWinOverTheRest) {
@@ -37,6 +41,7 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest) {
   EXPECT_EQ(Parse({"-h"}).outcome, Outcome::Help);
   EXPECT_EQ(Parse({"--window", "--version"}).outcome, Outcome::Version);
   EXPECT_NE(UsageText().find("usage: reveriscape"), std::string::npos);
+  EXPECT_NE(UsageText().find("--plot FILE"), std::string::npos);
   EXPECT_EQ(VersionText().rfind("reveriscape ", 0), 0u);
 }
 
@@ -51,6 +56,11 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
       {"--record", "a", "--play", "b"},
       {"--state", "out"},
       {"--record", "a", "--state", "out"},
+      {"--plot", "t.svg"},  // a plot only of a timedemo's frames
+      {"--play", "a", "--plot", "t.svg"},
+      {"--timedemo", "a", "--plot"},
+      {"--timedemo", "a", "--plot", "t.png"},  // only SVG is drawn
+      {"--timedemo", "a", "--plot", "svg"},
   };
   for (const auto& args : bad) {
     const ParsedCommandLine r = Parse(args);

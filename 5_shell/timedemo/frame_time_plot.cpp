@@ -17,6 +17,9 @@ std::string Fixed(double v, int decimals) {
   return buf;
 }
 
+// Milliseconds to three figures or so: 0.07, 1.49, 14.0.
+std::string Ms(double ms) { return Fixed(ms, ms < 10 ? 2 : 1); }
+
 std::string Escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
@@ -152,17 +155,14 @@ std::string FrameTimePlotSvg(const FrameTimePlot& plot) {
     svg += "<text class=\"no-frames\" x=\"" + std::to_string(kLeft + kPlotW / 2) + "\" y=\"" +
            std::to_string(kTop + kPlotH / 2) + "\" text-anchor=\"middle\">no frames timed</text>\n";
 
-  const int decimals = s.worstMs < 10 ? 2 : 1;
   Mark(svg, a, plot.paceMs, "pace", "#c0392b", "6 4", false,
        "pace of play " + Fixed(plot.paceMs, 0) + " ms (" + Fixed(1000 / plot.paceMs, 0) +
            " frames per second)");
-  Mark(svg, a, s.p99Ms, "p99", "#e67e22", "3 3", false,
-       "99th percentile " + Fixed(s.p99Ms, decimals) + " ms");
-  Mark(svg, a, s.medianMs, "median", "#1e8449", "", true,
-       "median " + Fixed(s.medianMs, decimals) + " ms");
+  Mark(svg, a, s.p99Ms, "p99", "#e67e22", "3 3", false, "99th percentile " + Ms(s.p99Ms) + " ms");
+  Mark(svg, a, s.medianMs, "median", "#1e8449", "", true, "median " + Ms(s.medianMs) + " ms");
   svg += "<text class=\"worst\" x=\"" + std::to_string(kLeft + 6) + "\" y=\"" +
          std::to_string(kTop - 8) + "\">" + std::to_string(s.frames) + " frames timed, worst " +
-         Fixed(s.worstMs, decimals) + " ms</text>\n";
+         Ms(s.worstMs) + " ms</text>\n";
   svg += "</svg>\n";
   return svg;
 }

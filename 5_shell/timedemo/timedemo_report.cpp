@@ -21,7 +21,9 @@ std::string TimedemoReport(const TimedemoFigures& f) {
       Line("window %s, present path: %s", Window(f).c_str(), f.presentPath.c_str());
   const double timed = static_cast<double>(f.frameMs.size());
   if (f.frameMs.empty() || f.seconds <= 0)
-    return Line("%zu frames shown, too few to time", f.framesShown) + window;
+    return Line("%zu frame%s shown, too few to time", f.framesShown,
+                f.framesShown == 1 ? "" : "s") +
+           window;
   const FrameTimeSpread s = SpreadOf(f.frameMs);
   std::string out = Line(
       "%zu frames in %.3f s, %.1f frames per second, %.3f ms CPU per frame (the game, all "
