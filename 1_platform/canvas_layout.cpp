@@ -14,19 +14,22 @@ PixelSize FitAspect(int canvasW, int canvasH, int spaceW, int spaceH) {
 }
 }  // namespace
 
-CanvasLayout FitCanvas(int canvasW, int canvasH, int windowW, int windowH) {
+CanvasLayout FitCanvas(int canvasW, int canvasH, int windowW, int windowH, ScaleMode mode) {
   CanvasLayout l;
   l.canvasW = canvasW;
   l.canvasH = canvasH;
   if (canvasW <= 0 || canvasH <= 0 || windowW <= 0 || windowH <= 0) return l;
   const int factor = std::min(windowW / canvasW, windowH / canvasH);
   PixelSize size;
-  if (factor >= 2) {
+  if (factor >= 2 || (factor == 1 && mode == ScaleMode::Whole)) {
     l.wholeFactor = factor;
     size = {canvasW * factor, canvasH * factor};
   } else {
     size = FitAspect(canvasW, canvasH, windowW, windowH);
-    if (size.w == canvasW && size.h == canvasH) l.wholeFactor = 1;
+    if (size.w == canvasW && size.h == canvasH)
+      l.wholeFactor = 1;
+    else
+      l.smooth = mode == ScaleMode::Sharp;
   }
   l.width = size.w;
   l.height = size.h;

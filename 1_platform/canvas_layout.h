@@ -1,11 +1,15 @@
 #pragma once
 // Where the canvas (menu strip plus picture) sits in a window of any size.
 // Whenever twice the canvas fits, every canvas pixel becomes the same whole
-// number of screen pixels; below that the canvas takes the largest size
-// that fits. Either way the aspect is kept, the canvas is centred and the
-// rest stays black. Drawing and the mouse use the same mapping, so a click
-// lands on the canvas pixel drawn under it.
+// number of screen pixels, whatever the scale mode; below that the canvas
+// takes the largest size that fits (drawn nearest or sharp), or in the
+// whole mode stays one to one. Either way the aspect is kept, the canvas is
+// centred and the rest stays black. Drawing and the mouse use the same
+// mapping, so a click lands on the canvas pixel drawn under it (in sharp
+// scaling, the one that gives a screen pixel most of its colour).
 #include <cstdint>
+
+#include "1_platform/scale_mode.h"
 
 struct CanvasLayout {
   int canvasW = 0, canvasH = 0;
@@ -13,6 +17,8 @@ struct CanvasLayout {
   int left = 0, top = 0, width = 0, height = 0;
   // Screen pixels per canvas pixel when that is a whole number, else 0.
   int wholeFactor = 0;
+  // A fractional scale drawn sharp (smooth taps) rather than nearest.
+  bool smooth = false;
 
   // The first window column (row) that shows canvas column (row) c; for c
   // equal to the canvas size, the column just past the canvas.
@@ -40,7 +46,8 @@ struct CanvasLayout {
   }
 };
 
-CanvasLayout FitCanvas(int canvasW, int canvasH, int windowW, int windowH);
+CanvasLayout FitCanvas(int canvasW, int canvasH, int windowW, int windowH,
+                       ScaleMode mode = ScaleMode::Nearest);
 
 struct PixelSize {
   int w = 0, h = 0;

@@ -4,12 +4,15 @@
 // 32-bit sources (the menu layer) as they are. With a whole factor each
 // source row is widened once and the copies below it are plain memcpy; a
 // fractional scale looks each column up in a precomputed map and copies a
-// row that repeats the one above.
+// row that repeats the one above. A sharp fractional scale blends the taps
+// of each screen pixel: each source row is widened once, and each screen
+// row is a copy of one widened row or a blend of two.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "1_platform/canvas_layout.h"
+#include "1_platform/smooth_taps.h"
 
 struct CanvasRect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -43,11 +46,18 @@ class CanvasScaler {
   explicit CanvasScaler(const CanvasLayout& layout);
 
   const CanvasLayout& Layout() const { return layout_; }
-  // The screen pixels a canvas rectangle covers.
+  // The screen pixels a canvas rectangle covers: in sharp scaling, every
+  // one whose colour it has a share in.
   ScreenRect Covered(const CanvasRect& area) const;
+  // The taps of each screen column (row) of the canvas; empty unless sharp.
+  const std::vector<SmoothTap>& ColumnTaps() const { return columnTaps_; }
+  const std::vector<SmoothTap>& RowTaps() const { return rowTaps_; }
 
   // Only the part of `area` that lies on both the canvas and the source is
-  // drawn; nothing when the layout does not lie inside the target.
+  // drawn; nothing when the layout does not lie inside the target. In sharp
+  // scaling the source is a whole layer of its own (the strip, a dropdown,
+  // the picture): its edge pixels are never blended with what lies beyond,
+  // and only the screen pixels that show mostly the source are written.
   void Scale(const CanvasSource<uint16_t>& source, const uint32_t* table, const CanvasRect& area,
              const ScreenTarget& target) const;
   void Scale(const CanvasSource<uint32_t>& source, const CanvasRect& area,
@@ -57,7 +67,22 @@ class CanvasScaler {
   template <class Pixel, class Convert>
   void ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect& area,
                  const ScreenTarget& target, Convert convert) const;
+  template <class Pixel, class Convert>
+  void ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRect& area,
+                   const ScreenTarget& target, Convert convert) const;
 
   CanvasLayout layout_;
   std::vector<int> sourceColumn_;  // canvas column of each scaled column
+  std::vector<SmoothTap> columnTaps_, rowTaps_;
+  // Sharp scaling's working rows: a source row in screen pixels (two, the
+  // rows a screen row blends), and a source row through the colour table.
+  // Scratch of one drawing at a time: a scaler is used by one thread.
+  mutable std::vector<uint32_t> widened_[2];
+  mutable std::vector<uint32_t> converted_;
+  // Each column's first tap and both taps' shares (8 lanes a column): for
+  // sources as wide as the canvas, and made afresh for a narrower one.
+  std::vector<int> wholeFrom_;
+  std::vector<uint16_t> wholeShares_;
+  mutable std::vector<int> columnFrom_;
+  mutable std::vector<uint16_t> columnShares_;
 };

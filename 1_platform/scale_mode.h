@@ -9,6 +9,9 @@
 
 enum class ScaleMode { Nearest, Whole, Sharp };
 
+// What the game uses when neither the settings nor the command line say.
+constexpr ScaleMode kDefaultScaleMode = ScaleMode::Sharp;
+
 inline std::optional<ScaleMode> ParseScaleMode(std::string_view word) {
   if (word == "nearest") return ScaleMode::Nearest;
   if (word == "whole") return ScaleMode::Whole;

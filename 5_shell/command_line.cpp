@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "1_platform/installed_place.h"
+#include "1_platform/printable_text.h"
+#include "5_shell/scenario/recorded_end.h"
+
 #ifndef REVERISCAPE_VERSION
 #define REVERISCAPE_VERSION "0"
 #endif
@@ -36,6 +40,18 @@ ParsedCommandLine Fail(std::string why) {
   r.error = std::move(why);
   return r;
 }
+
+// An option's value, from "NAME VALUE" or "NAME=VALUE"; nothing when argv[i]
+// is not that option, an empty string when the value is missing.
+std::optional<std::string> OptionValue(const char* name, int argc, const char* const* argv,
+                                       int& i) {
+  const std::string arg = argv[i];
+  const std::size_t n = std::strlen(name);
+  if (arg.compare(0, n, name) != 0) return std::nullopt;
+  if (arg.size() == n) return i + 1 < argc ? std::string(argv[++i]) : std::string();
+  if (arg[n] == '=') return arg.substr(n + 1);
+  return std::nullopt;
+}
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -51,6 +67,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       r.outcome = ParsedCommandLine::Outcome::Version;
       return r;
     }
+    if (arg == "--partial") {
+      o.partial = true;
+      continue;
+    }
     if (arg == "--window" || arg == "--fullscreen") {
       const auto want =
           arg == "--window" ? GameOptions::Screen::Window : GameOptions::Screen::FullScreen;
@@ -59,21 +79,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       o.screen = want;
       continue;
     }
+    if (const auto mode = OptionValue("--scaling", argc, argv, i)) {
+      o.scaling = ParseScaleMode(*mode);
+      if (!o.scaling) return Fail("--scaling takes nearest, whole or sharp, not '" + *mode + "'");
+      continue;
+    }
     bool matched = false;
     for (const FileOption& f : kFileOptions) {
-      const std::size_t n = std::strlen(f.name);
-      if (arg.compare(0, n, f.name) != 0) continue;
-      std::string value;
-      if (arg.size() == n) {
-        if (i + 1 >= argc) return Fail(std::string(f.name) + " needs a file name");
-        value = argv[++i];
-      } else if (arg[n] == '=') {
-        value = arg.substr(n + 1);
-      } else {
-        continue;
-      }
-      if (value.empty()) return Fail(std::string(f.name) + " needs a file name");
-      o.*f.field = value;
+      const auto value = OptionValue(f.name, argc, argv, i);
+      if (!value) continue;
+      if (value->empty()) return Fail(std::string(f.name) + " needs a file name");
+      // "--record --window" forgot the name; --record=--window names the file.
+      if (arg == f.name && value->size() > 1 && (*value)[0] == '-')
+        return Fail(std::string(f.name) + " needs a file name, not '" + *value + "'");
+      o.*f.field = *value;
       matched = true;
       break;
     }
@@ -83,9 +102,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (demos > 1) return Fail("--record, --play and --timedemo exclude each other");
   if (!o.state.empty() && o.play.empty() && o.timedemo.empty())
     return Fail("--state goes with --play or --timedemo");
+  if (o.partial && o.play.empty() && o.timedemo.empty())
+    return Fail("--partial goes with --play or --timedemo");
+  if (!o.state.empty()) {
+    const std::string& recording = o.play.empty() ? o.timedemo : o.play;
+    const std::string overwritten = WhatOutputWouldOverwrite(o.state, recording);
+    if (!overwritten.empty())
+      return Fail("--state " + o.state + " would overwrite " + overwritten + " of " + recording);
+  }
   if (!o.plot.empty() && o.timedemo.empty()) return Fail("--plot goes with --timedemo");
   if (!o.plot.empty() && !EndsInSvg(o.plot))
     return Fail("--plot draws an SVG picture: give it a file name ending in .svg");
+  if (!o.plot.empty()) {
+    const std::string overwritten = WhatOutputWouldOverwrite(o.plot, o.timedemo);
+    if (!overwritten.empty())
+      return Fail("--plot " + o.plot + " would overwrite " + overwritten + " of " + o.timedemo);
+  }
   return r;
 }
 
@@ -95,15 +127,28 @@ std::string UsageText() {
          "\n"
          "  --window          start in a window (Alt+Enter switches)\n"
          "  --fullscreen      start in full screen (the default)\n"
+         "  --scaling MODE    how the picture fills a screen less than twice its size:\n"
+         "                    sharp (the default: even pixels, softened edges),\n"
+         "                    nearest (uneven pixels) or whole (one to one, wider borders)\n"
          "  --record FILE     record the game as a scenario for reveriscape-sim\n"
          "  --play FILE       show a recording at its recorded pace\n"
          "  --timedemo FILE   show a recording as fast as possible and print its figures\n"
          "  --state OUT       with --play or --timedemo: write the final state line to OUT\n"
          "  --plot FILE       with --timedemo: draw the frame times into FILE (an SVG picture)\n"
+         "  --partial         with --play or --timedemo: replay a recording that was cut\n"
+         "                    short (it has no end mark) as far as it goes\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
-         "\n"
-         "The game opens \"sound.dxg\" in the directory it is started from.\n";
+         "\n" +
+         SoundSearchText();
+}
+
+std::string SoundSearchText() {
+  const std::string data = InstalledDataDir();
+  std::string text = "The sounds, \"sound.dxg\", are looked for where the game is started,\n";
+  if (!data.empty()) text += "then in " + data + ",\n";
+  text += "then beside the game's program; the first one found is played.\n";
+  return text;
 }
 
 std::string VersionText() { return std::string("reveriscape ") + REVERISCAPE_VERSION + "\n"; }
@@ -117,9 +162,12 @@ std::optional<int> AnswerCommandLine(const ParsedCommandLine& cl, std::string* e
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case ParsedCommandLine::Outcome::Error: {
-      const std::string line = "reveriscape: " + cl.error + " (try 'reveriscape --help')";
-      std::fprintf(stderr, "%s\n", line.c_str());
-      if (errorLine) *errorLine = line;
+      // The arguments are the user's bytes: shown, never obeyed by the terminal.
+      const std::string usage = UsageText();
+      const std::string lines = "reveriscape: " + PrintableText(cl.error) + "\n" +
+                                usage.substr(0, usage.find('\n')) + " (try 'reveriscape --help')";
+      std::fprintf(stderr, "%s\n", lines.c_str());
+      if (errorLine) *errorLine = lines;
       return 2;
     }
     case ParsedCommandLine::Outcome::Run:

@@ -1,6 +1,6 @@
 // The present path's own work, beside the memory bound: one frame's
 // picture scaled through the colour table into a screen buffer (twice size
-// at 1920x1080, fitted at 1280x800), against a plain memset of the bytes
+// at 1920x1080, fitted at 1280x800, nearest or sharp), against a plain memset of the bytes
 // that frame writes. Run: build-test/bench/reveriscape_bench --benchmark_filter=Present
 #include <benchmark/benchmark.h>
 
@@ -20,9 +20,9 @@ struct Frame {
   std::vector<uint32_t> screen;
   CanvasScaler scaler;
   int w, h;
-  Frame(int width, int height)
+  Frame(int width, int height, ScaleMode mode = ScaleMode::Nearest)
       : screen(static_cast<size_t>(width) * height),
-        scaler(FitCanvas(kCanvasW, kCanvasH, width, height)),
+        scaler(FitCanvas(kCanvasW, kCanvasH, width, height, mode)),
         w(width),
         h(height) {
     for (int y = 0; y < kSurfaceHeight; ++y)
@@ -35,7 +35,8 @@ struct Frame {
 };
 
 void PresentScalePicture(benchmark::State& state) {
-  Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+          state.range(2) ? ScaleMode::Sharp : ScaleMode::Nearest);
   const CanvasSource<uint16_t> source{
       f.picture.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, 20};
   const ScreenTarget target{f.screen.data(), f.w, f.w, f.h};
@@ -46,8 +47,9 @@ void PresentScalePicture(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.BytesWritten()));
 }
 BENCHMARK(PresentScalePicture)
-    ->Args({1920, 1080})
-    ->Args({1280, 800})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 800, 0})
+    ->Args({1280, 800, 1})  // sharp
     ->Unit(benchmark::kMicrosecond);
 
 // The reference: writing the same bytes with memset.

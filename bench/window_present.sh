@@ -2,10 +2,13 @@
 # The game's cost in a window, measured as a player runs it: under Xvfb (no
 # GPU) with the openbox window manager, at 1920x1080 and 1280x800, the real
 # game and the plain SDL program (bench/plain_present.c) one after the
-# other in the same run. CPU is utime+stime of the whole process (every
+# other in the same run; at 1280x800 (below twice the picture) also the
+# nearest scaling the game drew with before sharp scaling, whose cost the
+# sharp one is held to. CPU is utime+stime of the whole process (every
 # thread, /proc/PID/stat) over a window of seconds; memory is VmHWM; frames
 # per second come from the game's REVERISCAPE_FRAME_STATS lines.
 #   bash bench/window_present.sh [BUILD_DIR] [SECONDS]     BUILD_DIR defaults to build-test
+# WINDOW_PRESENT_SIZES="1280x800" measures at that size only.
 set -euo pipefail
 build=$(cd "${1:-build-test}" && pwd)
 seconds=${2:-5}
@@ -22,6 +25,8 @@ work=$(mktemp -d)
 # shellcheck source=tools/private_screen.sh
 . "$(dirname "$0")/../tools/private_screen.sh"
 trap 'screen_stop; rm -rf "$work"' EXIT
+# The game reads and writes the player's settings file; these runs keep their own.
+export XDG_CONFIG_HOME="$work/config"
 
 ticks() { local f; read -r f <"/proc/$1/stat"; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }
 now_ns() { date +%s%N; }
@@ -47,12 +52,14 @@ game_fps() {
 # run_game LABEL [ENV...]: the game with its frame statistics; walks the
 # hero (the view scrolls, every pixel changes) when LABEL ends in "walking";
 # when it ends in "rebuilt", holds the rebuild key (F12) for about 1,000
-# frames first and measures the game standing after that.
+# frames first and measures the game standing after that. The game's own
+# arguments, if any, are in game_args.
 rebuild_seconds=10
+game_args=()
 run_game() {
   local label=$1; shift
   local log="$work/game.log"
-  (cd "$build" && exec env REVERISCAPE_FRAME_STATS=1 "$@" "$game" 2>"$log") &
+  (cd "$build" && exec env REVERISCAPE_FRAME_STATS=1 "$@" "$game" "${game_args[@]}" 2>"$log") &
   local pid=$! walker="" held=0
   if [[ $label == *walking ]]; then
     (sleep 1.5; xdotool keydown Right) &
@@ -96,7 +103,8 @@ startup_ms() {  # the first presented frame after exec, median of five
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1fx", a / b; else print "-" }'; }
 printf '%-44s %10s %16s %8s  %s\n' "figure" "game" "reference" "ratio" "goal"
 line() { printf '%-44s %10s %16s %8s  %s\n' "$@"; }
-for size in 1920x1080 1280x800; do
+declare -A scene_cpu
+for size in ${WINDOW_PRESENT_SIZES:-1920x1080 1280x800}; do
   screen_start "$work" "$size"
   run_plain
   plain_cpu=$cpu plain_mem=$hwm
@@ -108,7 +116,17 @@ for size in 1920x1080 1280x800; do
     line "$size $scene: fps" "$fps" "$plain_fps" "" ">= 97"
     line "$size $scene: peak MB" "$hwm" "$plain_mem" "$(ratio "$plain_mem" "$hwm")" "<= 64"
     if [ "$scene" = standing ]; then standing_cpu=$cpu; fi
+    scene_cpu[$scene]=$cpu
   done
+  if [ "$size" = 1280x800 ]; then
+    for scene in standing walking; do
+      game_args=(--scaling nearest)
+      run_game "$scene"
+      game_args=()
+      line "  $scene, sharp against nearest: CPU %" "${scene_cpu[$scene]}" "$cpu" \
+        "$(ratio "${scene_cpu[$scene]}" "$cpu")" "<= 1.5x (nearest: fps $fps)"
+    done
+  fi
   if [ "$size" = 1920x1080 ]; then
     run_game rebuilt
     line "  standing after about 1,000 rebuilds: CPU %" "$cpu" "$standing_cpu" \

@@ -71,6 +71,42 @@ TEST(CanvasLayout, WindowAndCanvasPixelsMapBothWays) {
   }
 }
 
+// The modes part only below twice the canvas; whole stays one to one with
+// wider borders, and like the others shrinks a canvas that does not fit.
+TEST(CanvasLayout, ScaleModesDifferOnlyBelowTwice) {
+  using enum ScaleMode;
+  struct Case {
+    int windowW, windowH;
+    ScaleMode mode;
+    int left, top, width, height, factor;
+    bool smooth;
+  };
+  const Case cases[] = {
+      {1280, 800, Nearest, 128, 0, 1023, 800, 0, false},
+      {1280, 800, Sharp, 128, 0, 1023, 800, 0, true},
+      {1280, 800, Whole, 319, 149, 641, 501, 1, false},
+      {1281, 1002, Whole, 320, 250, 641, 501, 1, false},
+      {1920, 1080, Nearest, 318, 39, 1282, 1002, 2, false},
+      {1920, 1080, Sharp, 318, 39, 1282, 1002, 2, false},
+      {1920, 1080, Whole, 318, 39, 1282, 1002, 2, false},
+      {2560, 1600, Sharp, 318, 48, 1923, 1503, 3, false},
+      {641, 501, Sharp, 0, 0, 641, 501, 1, false},
+      {640, 480, Sharp, 13, 0, 614, 480, 0, true},
+      {640, 480, Whole, 13, 0, 614, 480, 0, false},
+  };
+  for (const Case& c : cases) {
+    const CanvasLayout l = FitCanvas(kW, kH, c.windowW, c.windowH, c.mode);
+    SCOPED_TRACE(testing::Message()
+                 << c.windowW << "x" << c.windowH << " " << ScaleModeName(c.mode));
+    EXPECT_EQ(l.left, c.left);
+    EXPECT_EQ(l.top, c.top);
+    EXPECT_EQ(l.width, c.width);
+    EXPECT_EQ(l.height, c.height);
+    EXPECT_EQ(l.wholeFactor, c.factor);
+    EXPECT_EQ(l.smooth, c.smooth);
+  }
+}
+
 TEST(CanvasLayout, FirstWindowIsTheLargestWholeMultipleThatFits) {
   struct Case {
     int spaceW, spaceH, w, h;

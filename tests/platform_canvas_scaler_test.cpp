@@ -4,6 +4,10 @@
 // for the whole canvas and for parts of it; nothing outside is touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "1_platform/canvas_scaler.h"
@@ -137,5 +141,152 @@ TEST(CanvasScaler, DrawsNothingIntoATargetTooSmallForTheLayout) {
       .Scale({picture.Data(), kW, kW, kH - kStrip, 0, kStrip}, table.Data(),
              {0, kStrip, kW, kH - kStrip}, screen.Target());
   for (uint32_t p : screen.pixels) ASSERT_EQ(p, kUntouched);
+}
+
+// Sharp scaling by its definition, in doubles: a side grown by the first
+// whole factor that reaches the screen, then sampled linearly at each
+// screen pixel's centre; the taps held inside [lo, hi).
+struct Share {
+  int a, b;
+  double toB;
+};
+Share SharpSample(int x, int canvas, int screen, int lo, int hi) {
+  const int k = screen > canvas ? (screen + canvas - 1) / canvas : 1;
+  const double u = (x + 0.5) * k * canvas / screen - 0.5;
+  const int grown = static_cast<int>(std::floor(u));
+  auto owner = [&](int g) { return std::clamp(g / k, lo, hi - 1); };
+  return {owner(grown), owner(grown + 1), u - grown};
+}
+
+uint32_t Mix(uint32_t p, uint32_t q, double toQ) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const double c = (p >> shift & 255) * (1 - toQ) + (q >> shift & 255) * toQ;
+    out |= static_cast<uint32_t>(std::lround(c)) << shift;
+  }
+  return out;
+}
+
+// Within `tolerance` in every channel (the scaler's shares are 1/256ths).
+bool Near(uint32_t p, uint32_t q, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8)
+    if (std::abs(static_cast<int>(p >> shift & 255) - static_cast<int>(q >> shift & 255)) >
+        tolerance)
+      return false;
+  return true;
+}
+
+TEST(CanvasScalerSharp, PictureMatchesTheGrownAndStretchedDefinition) {
+  const Surface16 picture = Pattern();
+  const Rgb565Table table(16, 8, 0, 0xFF000000u);  // the alpha byte blends too
+  const CanvasSource<uint16_t> source{picture.Data(), kW, kW, kH - kStrip, 0, kStrip};
+  auto colour = [&](int x, int y) { return table[picture.At(x, y - kStrip)]; };
+  for (const auto& size :
+       {std::pair{1280, 800}, std::pair{1281, 1001}, std::pair{700, 600}, std::pair{500, 420}}) {
+    const CanvasLayout l = FitCanvas(kW, kH, size.first, size.second, ScaleMode::Sharp);
+    SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
+    ASSERT_TRUE(l.smooth);
+    Screen screen(size.first, size.second);
+    CanvasScaler(l).Scale(source, table.Data(), {0, kStrip, kW, kH - kStrip}, screen.Target());
+    for (int y = 0; y < screen.h; ++y)
+      for (int x = 0; x < screen.w; ++x) {
+        const int cx = l.CanvasX(x), cy = l.CanvasY(y);
+        const bool onPicture = cx >= 0 && cx < kW && cy >= kStrip && cy < kH;
+        if (!onPicture) {
+          ASSERT_EQ(screen.At(x, y), kUntouched) << "screen " << x << "," << y;
+          continue;
+        }
+        const Share h = SharpSample(x - l.left, kW, l.width, 0, kW);
+        const Share v = SharpSample(y - l.top, kH, l.height, kStrip, kH);
+        const uint32_t want = Mix(Mix(colour(h.a, v.a), colour(h.b, v.a), h.toB),
+                                  Mix(colour(h.a, v.b), colour(h.b, v.b), h.toB), v.toB);
+        ASSERT_TRUE(Near(screen.At(x, y), want, 2))
+            << "screen " << x << "," << y << ": " << std::hex << screen.At(x, y) << " not " << want;
+      }
+    // The picture's first and last columns and its last row show its
+    // corner pixels alone.
+    const int right = l.left + l.width - 1, bottom = l.top + l.height - 1;
+    if (l.width > kW) {
+      EXPECT_EQ(screen.At(l.left, bottom), colour(0, kH - 1));
+      EXPECT_EQ(screen.At(right, bottom), colour(kW - 1, kH - 1));
+    }
+  }
+}
+
+// A changed band drawn alone leaves the screen as a full draw of the new
+// picture would, and every pixel that changed lies in what Covered names
+// (the rectangles sent to the screen).
+TEST(CanvasScalerSharp, ABandDrawnAloneEqualsAFullDraw) {
+  Surface16 picture = Pattern();
+  const Rgb565Table table(16, 8, 0);
+  // The picture is changed in place, so the source keeps pointing at it.
+  const CanvasSource<uint16_t> source{picture.Data(), kW, kW, kH - kStrip, 0, kStrip};
+  const CanvasRect whole{0, kStrip, kW, kH - kStrip};
+  const CanvasRect bands[] = {
+      {3, kStrip + 5, 17, 9}, {600, 480, 41, 21}, {0, kStrip, 1, 1}, {320, 200, 1, 40}};
+  for (const auto& size : {std::pair{1280, 800}, std::pair{700, 600}}) {
+    const CanvasScaler scaler(FitCanvas(kW, kH, size.first, size.second, ScaleMode::Sharp));
+    for (const CanvasRect& band : bands) {
+      SCOPED_TRACE(testing::Message() << size.first << "x" << size.second << " band " << band.x
+                                      << "," << band.y << " " << band.w << "x" << band.h);
+      const Surface16 pattern = Pattern();
+      std::copy(pattern.Data(), pattern.Data() + kW * (kH - kStrip), picture.Data());
+      Screen before(size.first, size.second), full(size.first, size.second);
+      scaler.Scale(source, table.Data(), whole, before.Target());
+      Screen partly = before;
+      for (int y = band.y; y < band.y + band.h; ++y)
+        for (int x = band.x; x < band.x + band.w; ++x)
+          picture.Row(y - kStrip)[x] = static_cast<uint16_t>(picture.At(x, y - kStrip) ^ 0xFFFF);
+      scaler.Scale(source, table.Data(), whole, full.Target());
+      scaler.Scale(source, table.Data(), band, partly.Target());
+      const ScreenRect covered = scaler.Covered(band);
+      for (int y = 0; y < full.h; ++y)
+        for (int x = 0; x < full.w; ++x) {
+          ASSERT_EQ(partly.At(x, y), full.At(x, y)) << "screen " << x << "," << y;
+          if (full.At(x, y) != before.At(x, y)) {
+            ASSERT_TRUE(x >= covered.x && x < covered.x + covered.w && y >= covered.y &&
+                        y < covered.y + covered.h)
+                << "screen " << x << "," << y << " changed outside what is sent";
+          }
+        }
+    }
+  }
+}
+
+// Layers that meet keep their own edges: the strip above the picture and a
+// dropdown over it are never blended with each other, whichever is drawn
+// last, and together they leave no canvas pixel undrawn.
+TEST(CanvasScalerSharp, LayersThatMeetKeepTheirOwnEdges) {
+  constexpr uint32_t kStripColour = 0xFF102030, kPictureColour = 0xFFF0E0D0,
+                     kDropdownColour = 0xFF405060;
+  std::vector<uint32_t> strip(static_cast<size_t>(kW) * kStrip, kStripColour);
+  std::vector<uint32_t> picture(static_cast<size_t>(kW) * (kH - kStrip), kPictureColour);
+  const CanvasRect dropdown{30, 20, 141, 45};
+  std::vector<uint32_t> menu(static_cast<size_t>(dropdown.w) * dropdown.h, kDropdownColour);
+  const CanvasSource<uint32_t> stripSource{strip.data(), kW, kW, kStrip, 0, 0};
+  const CanvasSource<uint32_t> pictureSource{picture.data(), kW, kW, kH - kStrip, 0, kStrip};
+  const CanvasSource<uint32_t> dropdownSource{menu.data(), dropdown.w, dropdown.w,
+                                              dropdown.h,  dropdown.x, dropdown.y};
+  const CanvasScaler scaler(FitCanvas(kW, kH, 1280, 800, ScaleMode::Sharp));
+  const CanvasLayout& l = scaler.Layout();
+  for (bool stripLast : {false, true}) {
+    Screen screen(1280, 800);
+    if (!stripLast) scaler.Scale(stripSource, {0, 0, kW, kStrip}, screen.Target());
+    scaler.Scale(pictureSource, {0, kStrip, kW, kH - kStrip}, screen.Target());
+    scaler.Scale(dropdownSource, dropdown, screen.Target());
+    if (stripLast) scaler.Scale(stripSource, {0, 0, kW, kStrip}, screen.Target());
+    for (int y = 0; y < screen.h; ++y)
+      for (int x = 0; x < screen.w; ++x) {
+        const int cx = l.CanvasX(x), cy = l.CanvasY(y);
+        if (cx < 0 || cx >= kW || cy < 0 || cy >= kH) continue;
+        const bool inDropdown = cx >= dropdown.x && cx < dropdown.x + dropdown.w &&
+                                cy >= dropdown.y && cy < dropdown.y + dropdown.h;
+        const uint32_t want = cy < kStrip  ? kStripColour
+                              : inDropdown ? kDropdownColour
+                                           : kPictureColour;
+        ASSERT_EQ(screen.At(x, y), want)
+            << "screen " << x << "," << y << " strip last " << stripLast;
+      }
+  }
 }
 }  // namespace

@@ -16,14 +16,18 @@ Rgb565Table TableFor(uint32_t format) {
   return Rgb565Table(f->Rshift, f->Gshift, f->Bshift, f->Amask);
 }
 
-template <class Pixel>
-CanvasSource<Pixel> SourceOf(const SDL_Surface* s) {
-  return {static_cast<const Pixel*>(s->pixels),
-          s->pitch / static_cast<ptrdiff_t>(sizeof(Pixel)),
-          s->w,
-          s->h,
-          0,
-          0};
+// The part of the menu layer an area shows, as a source of its own: sharp
+// scaling blends no pixel of it with the layer's pixels around it.
+CanvasSource<uint32_t> LayerPart(const SDL_Surface* layer, const CanvasRect& area) {
+  const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+  const int x1 = std::min(area.x + area.w, layer->w), y1 = std::min(area.y + area.h, layer->h);
+  const ptrdiff_t pitch = layer->pitch / static_cast<ptrdiff_t>(sizeof(uint32_t));
+  return {static_cast<const uint32_t*>(layer->pixels) + y0 * pitch + x0,
+          pitch,
+          std::max(x1 - x0, 0),
+          std::max(y1 - y0, 0),
+          x0,
+          y0};
 }
 }  // namespace
 
@@ -129,7 +133,7 @@ bool CanvasComposer::RefreshBar() {
 }
 
 void CanvasComposer::DrawStrip(const CanvasScaler& scaler, const ScreenTarget& target) const {
-  scaler.Scale(SourceOf<uint32_t>(layer_.get()), kStrip, target);
+  scaler.Scale(LayerPart(layer_.get(), kStrip), kStrip, target);
 }
 
 void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target) const {
@@ -137,7 +141,7 @@ void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget&
   const CanvasSource<uint16_t> picture{
       picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
   scaler.Scale(picture, table_.Data(), kPicture, target);
-  if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_.get()), dropdown_, target);
+  if (dropdown_.w > 0) scaler.Scale(LayerPart(layer_.get(), dropdown_), dropdown_, target);
 }
 
 void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target,
@@ -145,5 +149,5 @@ void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget&
   const CanvasSource<uint16_t> picture{
       picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
   for (const CanvasRect& a : areas) scaler.Scale(picture, table_.Data(), a, target);
-  if (dropdown_.w > 0) scaler.Scale(SourceOf<uint32_t>(layer_.get()), dropdown_, target);
+  if (dropdown_.w > 0) scaler.Scale(LayerPart(layer_.get(), dropdown_), dropdown_, target);
 }

@@ -9,7 +9,9 @@
 #include <memory>
 #include <sstream>
 
+#include "1_platform/printable_text.h"
 #include "1_platform/sdl/png_decoder.h"
+#include "1_platform/sdl/x11_window.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/recorded_end.h"
 #include "5_shell/scenario/scenario.h"
@@ -84,6 +86,9 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
+  const RecordingWholeness whole = CheckRecordingWhole(scenario, options.partial);
+  if (!whole.note.empty()) std::fprintf(stderr, "%s\n", whole.note.c_str());
+  if (whole.endsEarly) return 1;
 
   PlaybackWindow window(screen, paced);
   TimedemoWatch watch(screen.presenter, screen.window);
@@ -96,13 +101,14 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
   parts.window = &window;
   parts.writePng = [](const Surface16&, const std::string&) { return std::string(); };
   parts.formReady = [&](TForm1& form) {
+    form.DXSound1.SoundMixer().SetVolume(screen.volume);
     // The menu bar shows what it shows in the game (the hero's coordinates),
     // but clicks on it are the player's and do nothing here.
     bar = std::make_unique<MenuBar>(
         &form.MainMenu1,
         [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
     screen.presenter.SetMenuBar(bar.get(), &screen.painter);
-    SDL_ShowWindow(screen.window);
+    ShowGameWindow(screen.window);
     SDL_RaiseWindow(screen.window);
   };
 
@@ -120,20 +126,22 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
   std::fputs(prints.str().c_str(), stdout);
   if (status != 0) return status;
 
-  if (!paced && ReportTimedemo(watch.Figures(), options.plot) != 0) return 1;
+  if (!paced && ReportTimedemo(watch.Figures(), options.plot) != 0) status = 1;
+  // Judged before anything is written, so the state written cannot be the
+  // one it is judged by.
+  const std::string differs =
+      runner.Stopped() ? std::string() : CheckRecordedEnd(path, runner.FinalState());
+  if (!differs.empty()) {
+    std::fprintf(stderr, "%s\n", differs.c_str());
+    status = 1;
+  }
   if (!options.state.empty()) {
     std::ofstream out(options.state, std::ios::binary | std::ios::trunc);
     out << runner.FinalState() << '\n';
     if (!out.flush()) {
-      std::fprintf(stderr, "reveriscape: cannot write %s\n", options.state.c_str());
-      return 1;
+      std::fprintf(stderr, "reveriscape: cannot write %s\n", PrintableText(options.state).c_str());
+      status = 1;
     }
   }
-  if (runner.Stopped()) return 0;  // the player quit: nothing to compare
-  const std::string differs = CheckRecordedEnd(path, runner.FinalState());
-  if (!differs.empty()) {
-    std::fprintf(stderr, "%s\n", differs.c_str());
-    return 1;
-  }
-  return 0;
+  return status;
 }

@@ -35,17 +35,17 @@ PresentPath ChoosePresentPath(SDL_Window* window) {
   return XServerOffersDirectRendering(window) ? PresentPath::Renderer : PresentPath::WindowSurface;
 }
 
-std::unique_ptr<SdlPresenter> MakePresenter(SDL_Window* window) {
+std::unique_ptr<SdlPresenter> MakePresenter(SDL_Window* window, ScaleMode mode) {
   // Whatever draws into the window's surface (our scaler or SDL's software
   // renderer) writes the native X11 image: with acceleration on, SDL would
   // back that surface with a GL texture and bring the rasteriser back.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const PresentPath path = ChoosePresentPath(window);
   if (path == PresentPath::WindowSurface) {
-    if (auto surface = WindowSurfacePresenter::Create(window)) return surface;
+    if (auto surface = WindowSurfacePresenter::Create(window, mode)) return surface;
     // No 32-bit surface of its own: SDL's software renderer draws into
     // whatever the window has.
-    return std::make_unique<TexturePresenter>(window, true);
+    return std::make_unique<TexturePresenter>(window, true, mode);
   }
-  return std::make_unique<TexturePresenter>(window, path == PresentPath::SoftwareRenderer);
+  return std::make_unique<TexturePresenter>(window, path == PresentPath::SoftwareRenderer, mode);
 }

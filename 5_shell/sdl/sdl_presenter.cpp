@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-SdlPresenter::SdlPresenter(uint32_t format, const std::string& pathName)
-    : composer_(format), pathName_(pathName), stats_(pathName) {}
+SdlPresenter::SdlPresenter(uint32_t format, const std::string& pathName, ScaleMode mode)
+    : composer_(format), mode_(mode), pathName_(pathName), stats_(pathName) {}
 
 void SdlPresenter::Present(const Surface16& backSurface) {
   Show(&composer_.TakePicture(backSurface));

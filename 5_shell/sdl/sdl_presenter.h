@@ -2,7 +2,8 @@
 // Puts frames on the screen. The canvas (the menu strip above the 641 x 481
 // picture) is composed by CanvasComposer and placed by FitCanvas: whole
 // screen pixels per picture pixel whenever twice the canvas fits, letter-
-// boxed, nearest neighbour. Two ways get it to the screen: the window's own
+// boxed; below that as the scale mode says (sharp, nearest or one to
+// one). Two ways get it to the screen: the window's own
 // surface written by our scaler (cheapest without a GPU), or a streaming
 // texture that the renderer scales (cheapest with one). MakePresenter picks.
 #include <SDL.h>
@@ -13,6 +14,7 @@
 
 #include "1_platform/canvas_layout.h"
 #include "1_platform/platform_services.h"
+#include "1_platform/scale_mode.h"
 #include "5_shell/sdl/canvas_composer.h"
 #include "5_shell/sdl/menu_bar.h"
 #include "5_shell/sdl/menu_bar_painter.h"
@@ -20,7 +22,7 @@
 
 class SdlPresenter : public Presenter {
  public:
-  SdlPresenter(uint32_t format, const std::string& pathName);
+  SdlPresenter(uint32_t format, const std::string& pathName, ScaleMode mode);
   SdlPresenter(const SdlPresenter&) = delete;
   SdlPresenter& operator=(const SdlPresenter&) = delete;
 
@@ -52,6 +54,7 @@ class SdlPresenter : public Presenter {
   virtual void Show(const std::vector<CanvasRect>* changed) = 0;
 
   CanvasComposer composer_;
+  const ScaleMode mode_;  // how the canvas grows below twice its size
   CanvasLayout layout_;
   // Screen pixels per window coordinate (above 1 on a high-density screen).
   float mouseScaleX_ = 1, mouseScaleY_ = 1;
@@ -63,4 +66,4 @@ class SdlPresenter : public Presenter {
 
 // The window-surface way when the renderer would rasterise in software,
 // else the renderer. Raises GameError when neither can draw.
-std::unique_ptr<SdlPresenter> MakePresenter(SDL_Window* window);
+std::unique_ptr<SdlPresenter> MakePresenter(SDL_Window* window, ScaleMode mode = kDefaultScaleMode);

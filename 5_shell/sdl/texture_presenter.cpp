@@ -3,6 +3,7 @@
 #include <string>
 
 #include "1_platform/game_error.h"
+#include "1_platform/smooth_taps.h"
 #include "5_shell/sdl/menu_metrics.h"
 
 TexturePresenter::Made TexturePresenter::MakeRenderer(SDL_Window* window, bool softwareOnly) {
@@ -24,19 +25,20 @@ TexturePresenter::Made TexturePresenter::MakeRenderer(SDL_Window* window, bool s
   return m;
 }
 
-TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly)
-    : TexturePresenter(window, softwareOnly, MakeRenderer(window, softwareOnly)) {}
+TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly, ScaleMode mode)
+    : TexturePresenter(window, softwareOnly, mode, MakeRenderer(window, softwareOnly)) {}
 
 // `made` keeps the renderer until it is moved in: should the composer
 // throw while the base is built, the renderer goes with `made`.
-TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly, Made made)
+TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly, ScaleMode mode, Made made)
     : SdlPresenter(
-          made.format, std::string("renderer ") +
-                           [&] {
-                             SDL_RendererInfo info{};
-                             return SDL_GetRendererInfo(made.renderer.get(), &info) == 0 ? info.name
-                                                                                         : "?";
-                           }()),
+          made.format,
+          std::string("renderer ") +
+              [&] {
+                SDL_RendererInfo info{};
+                return SDL_GetRendererInfo(made.renderer.get(), &info) == 0 ? info.name : "?";
+              }(),
+          mode),
       window_(window),
       softwareOnly_(softwareOnly),
       renderer_(std::move(made.renderer)),
@@ -47,6 +49,7 @@ TexturePresenter::TexturePresenter(SDL_Window* window, bool softwareOnly, Made m
 }
 
 bool TexturePresenter::CreateTexture() {
+  grown_.reset();   // made again when next needed
   canvas_.reset();  // the old one goes before its successor is asked for
   canvas_.reset(SDL_CreateTexture(renderer_.get(), format_, SDL_TEXTUREACCESS_STREAMING,
                                   kCanvasWidth, kCanvasHeight));
@@ -97,13 +100,36 @@ void TexturePresenter::Show(const std::vector<CanvasRect>*) {
   int w = 0, h = 0, windowW = 0, windowH = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   SDL_GetWindowSize(window_, &windowW, &windowH);
-  layout_ = FitCanvas(kCanvasWidth, kCanvasHeight, w, h);
+  layout_ = FitCanvas(kCanvasWidth, kCanvasHeight, w, h, mode_);
   mouseScaleX_ = windowW > 0 ? static_cast<float>(w) / windowW : 1;
   mouseScaleY_ = windowH > 0 ? static_cast<float>(h) / windowH : 1;
 
+  const SDL_Rect dst{layout_.left, layout_.top, layout_.width, layout_.height};
+  SDL_Texture* shown = layout_.smooth && GrowCanvas(dst) ? grown_.get() : canvas_.get();
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
-  const SDL_Rect dst{layout_.left, layout_.top, layout_.width, layout_.height};
-  SDL_RenderCopy(renderer_.get(), canvas_.get(), nullptr, &dst);
+  SDL_RenderCopy(renderer_.get(), shown, nullptr, &dst);
   SDL_RenderPresent(renderer_.get());
+}
+
+// The same two steps as the window surface's scaler: square blocks of the
+// next whole factor (nearest), then the linear stretch (the texture's own
+// filter) onto the window.
+bool TexturePresenter::GrowCanvas(const SDL_Rect& dst) {
+  const int w = kCanvasWidth * SmoothPrescale(kCanvasWidth, dst.w);
+  const int h = kCanvasHeight * SmoothPrescale(kCanvasHeight, dst.h);
+  if (!grown_ || grownW_ != w || grownH_ != h) {
+    grown_.reset();
+    if (!SDL_RenderTargetSupported(renderer_.get())) return false;
+    grown_.reset(SDL_CreateTexture(renderer_.get(), format_, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!grown_) return false;
+    SDL_SetTextureBlendMode(grown_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(grown_.get(), SDL_ScaleModeLinear);
+    grownW_ = w;
+    grownH_ = h;
+  }
+  if (SDL_SetRenderTarget(renderer_.get(), grown_.get()) != 0) return false;
+  const bool copied = SDL_RenderCopy(renderer_.get(), canvas_.get(), nullptr, nullptr) == 0;
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  return copied;
 }

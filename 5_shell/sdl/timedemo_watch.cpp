@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "1_platform/frame_timer.h"
+#include "1_platform/printable_text.h"
 #include "1_platform/process_cpu.h"
 #include "1_platform/sdl/x11_window.h"
-#include "5_shell/scenario/printable_text.h"
 #include "5_shell/sdl/sdl_presenter.h"
 #include "5_shell/timedemo/frame_time_plot.h"
 

@@ -1,23 +1,64 @@
 #include "5_shell/sdl/window_surface_presenter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "1_platform/game_error.h"
 #include "5_shell/sdl/menu_metrics.h"
 
-std::unique_ptr<WindowSurfacePresenter> WindowSurfacePresenter::Create(SDL_Window* window) {
+namespace {
+// Frames to wait for the window manager to honour a smaller size before
+// the game gives up: some seconds of play.
+constexpr int kPatienceFrames = 300;
+
+// The next size to ask for when a window has no surface: the desktop's
+// usable area first (a window beyond it shows nothing more), then half the
+// area at a time; never below the canvas.
+PixelSize SmallerWindow(SDL_Window* window, int w, int h) {
+  SDL_Rect usable{0, 0, w, h};
+  SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable);
+  PixelSize s{w, h};
+  if (w > usable.w || h > usable.h) {
+    s = {std::min(w, usable.w), std::min(h, usable.h)};
+  } else {
+    s = {static_cast<int>(w / std::sqrt(2.0)), static_cast<int>(h / std::sqrt(2.0))};
+  }
+  return {std::max(s.w, kCanvasWidth), std::max(s.h, kCanvasHeight)};
+}
+}  // namespace
+
+std::unique_ptr<WindowSurfacePresenter> WindowSurfacePresenter::Create(SDL_Window* window,
+                                                                       ScaleMode mode) {
   // The window's own X11 image, not a texture of a hidden renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || !CanvasComposer::Supports(surface->format->format)) return nullptr;
-  return std::unique_ptr<WindowSurfacePresenter>(new WindowSurfacePresenter(window, surface));
+  return std::unique_ptr<WindowSurfacePresenter>(new WindowSurfacePresenter(window, surface, mode));
 }
 
-WindowSurfacePresenter::WindowSurfacePresenter(SDL_Window* window, SDL_Surface* surface)
-    : SdlPresenter(surface->format->format, "window surface"), window_(window), surface_(surface) {}
+WindowSurfacePresenter::WindowSurfacePresenter(SDL_Window* window, SDL_Surface* surface,
+                                               ScaleMode mode)
+    : SdlPresenter(surface->format->format, "window surface", mode),
+      window_(window),
+      surface_(surface) {}
 
 bool WindowSurfacePresenter::Prepare() {
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  // A size that had no surface is tried again only once the window changed.
+  if (!surface_ && !stale_ && windowW == failedW_ && windowH == failedH_) {
+    if (++waitedFrames_ > kPatienceFrames)
+      throw GameError("Cannot draw into the game's window at " + std::to_string(windowW) + " x " +
+                      std::to_string(windowH) + ": " + failure_ + " (the window keeps that size)");
+    return false;
+  }
   SDL_Surface* now = SDL_GetWindowSurface(window_);
-  if (!now) return false;
+  if (!now) {
+    DropSurface(windowW, windowH);
+    return false;
+  }
   // SDL may free the old surface and make the new one at the same address:
   // its size tells them apart.
   if (now == surface_ && now->w == width_ && now->h == height_ && !stale_ && scaler_) return false;
@@ -26,9 +67,30 @@ bool WindowSurfacePresenter::Prepare() {
   surface_ = now;
   stale_ = false;
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-  layout_ = FitCanvas(kCanvasWidth, kCanvasHeight, surface_->w, surface_->h);
+  layout_ = FitCanvas(kCanvasWidth, kCanvasHeight, surface_->w, surface_->h, mode_);
   scaler_.emplace(layout_);
   return true;
+}
+
+// SDL frees the old surface before it tries to make the new one: nothing of
+// it may be kept, and the window is asked for a size that can have one.
+void WindowSurfacePresenter::DropSurface(int windowW, int windowH) {
+  surface_ = nullptr;
+  scaler_.reset();
+  layout_ = {};  // no canvas under the mouse either
+  failure_ = SDL_GetError();
+  failedW_ = windowW;
+  failedH_ = windowH;
+  stale_ = false;
+  waitedFrames_ = 0;
+  const std::string size = std::to_string(windowW) + " x " + std::to_string(windowH);
+  const bool fullScreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  if (fullScreen || (windowW <= kCanvasWidth && windowH <= kCanvasHeight))
+    throw GameError("Cannot draw into the game's window at " + size + ": " + failure_);
+  const PixelSize smaller = SmallerWindow(window_, windowW, windowH);
+  std::fprintf(stderr, "reveriscape: cannot draw into the window at %s (%s); asking for %d x %d\n",
+               size.c_str(), failure_.c_str(), smaller.w, smaller.h);
+  SDL_SetWindowSize(window_, smaller.w, smaller.h);
 }
 
 ScreenTarget WindowSurfacePresenter::Target() const {
@@ -37,7 +99,7 @@ ScreenTarget WindowSurfacePresenter::Target() const {
 
 void WindowSurfacePresenter::Show(const std::vector<CanvasRect>* changed) {
   const bool whole = Prepare();
-  if (!scaler_) return;
+  if (!surface_ || !scaler_) return;
   if (whole) changed = nullptr;
   const bool barChanged = composer_.RefreshBar();
   if (barChanged && changed && composer_.Uncovered().w > 0) {
