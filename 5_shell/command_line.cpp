@@ -1,5 +1,6 @@
 #include "5_shell/command_line.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -16,12 +17,22 @@ struct FileOption {
   const char* name;
   std::string GameOptions::*field;
 };
+// clang-format off
 constexpr FileOption kFileOptions[] = {
     {"--record", &GameOptions::record},
     {"--play", &GameOptions::play},
     {"--timedemo", &GameOptions::timedemo},
     {"--state", &GameOptions::state},
+    {"--plot", &GameOptions::plot},
 };
+// clang-format on
+
+bool EndsInSvg(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".svg";
+}
 
 ParsedCommandLine Fail(std::string why) {
   ParsedCommandLine r;
@@ -99,6 +110,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!overwritten.empty())
       return Fail("--state " + o.state + " would overwrite " + overwritten + " of " + recording);
   }
+  if (!o.plot.empty() && o.timedemo.empty()) return Fail("--plot goes with --timedemo");
+  if (!o.plot.empty() && !EndsInSvg(o.plot))
+    return Fail("--plot draws an SVG picture: give it a file name ending in .svg");
+  if (!o.plot.empty()) {
+    const std::string overwritten = WhatOutputWouldOverwrite(o.plot, o.timedemo);
+    if (!overwritten.empty())
+      return Fail("--plot " + o.plot + " would overwrite " + overwritten + " of " + o.timedemo);
+  }
   return r;
 }
 
@@ -115,6 +134,7 @@ std::string UsageText() {
          "  --play FILE       show a recording at its recorded pace\n"
          "  --timedemo FILE   show a recording as fast as possible and print its figures\n"
          "  --state OUT       with --play or --timedemo: write the final state line to OUT\n"
+         "  --plot FILE       with --timedemo: draw the frame times into FILE (an SVG picture)\n"
          "  --partial         with --play or --timedemo: replay a recording that was cut\n"
          "                    short (it has no end mark) as far as it goes\n"
          "  --help            show this help and exit\n"

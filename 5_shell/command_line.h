@@ -14,6 +14,7 @@ struct GameOptions {
   std::string timedemo;  // --timedemo FILE: show a recording as fast as possible
   std::string state;     // --state OUT: the final state line of --play/--timedemo
   bool partial = false;  // --partial: replay a recording cut short as far as it goes
+  std::string plot;      // --plot FILE: the timedemo's frame times as an SVG picture
   // How the canvas fills the window; unset: the game's default.
   std::optional<ScaleMode> scaling;
 };

@@ -65,8 +65,9 @@ TEST(GameBinaryCommandLine, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST(GameBinaryCommandLine, BadArgumentsGiveTheMistakeTheUsageAndStatusTwo) {
-  const char* const cases[] = {"--bogus", "extra", "--window --fullscreen", "--record",
-                               "--record --window"};
+  const char* const cases[] = {
+      "--bogus",           "extra",           "--window --fullscreen", "--record",
+      "--record --window", "--plot times.svg"};
   for (const char* args : cases) {
     const Outcome r = RunGame(args);
     EXPECT_EQ(r.status, 2) << args;

@@ -33,6 +33,10 @@ TEST(CommandLine, WindowAndDemoOptions) {
   EXPECT_EQ(p.options.play, "c.scn");
   EXPECT_EQ(p.options.state, "out.json");
   EXPECT_EQ(Parse({"--timedemo=d.scn", "--state=o"}).options.timedemo, "d.scn");
+  const ParsedCommandLine t = Parse({"--plot", "times.svg", "--timedemo", "d.scn"});
+  EXPECT_EQ(t.outcome, Outcome::Run);
+  EXPECT_EQ(t.options.plot, "times.svg");
+  EXPECT_EQ(Parse({"--timedemo", "d.scn", "--plot=T.SVG"}).options.plot, "T.SVG");
 }
 
 TEST(CommandLine, ScalingNamesAModeOrLeavesItToTheGame) {
@@ -52,6 +56,7 @@ TEST(CommandLine, HelpAndVersionWinOverTheRest) {
   EXPECT_EQ(Parse({"-h"}).outcome, Outcome::Help);
   EXPECT_EQ(Parse({"--window", "--version"}).outcome, Outcome::Version);
   EXPECT_NE(UsageText().find("usage: reveriscape"), std::string::npos);
+  EXPECT_NE(UsageText().find("--plot FILE"), std::string::npos);
   EXPECT_EQ(VersionText().rfind("reveriscape ", 0), 0u);
 }
 
@@ -75,6 +80,11 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
       {"--play", "-h"},
       {"--timedemo", "d.scn", "--state", "--window"},
       {"--partial", "--window"},
+      {"--plot", "t.svg"},  // a plot only of a timedemo's frames
+      {"--play", "a", "--plot", "t.svg"},
+      {"--timedemo", "a", "--plot"},
+      {"--timedemo", "a", "--plot", "t.png"},  // only SVG is drawn
+      {"--timedemo", "a", "--plot", "svg"},
   };
   for (const auto& args : bad) {
     const ParsedCommandLine r = Parse(args);
@@ -124,6 +134,20 @@ TEST(CommandLine, TheStateOutputIsNeverTheRecordingOrItsState) {
       }
     }
   }
+  fs::remove_all(dir);
+}
+// Nor is the plot, should the recording's own name end in .svg.
+TEST(CommandLine, ThePlotIsNeverTheRecording) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("cl_plot_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string rec = (dir / "rec.svg").string(), same = (dir / "." / "rec.svg").string();
+  std::ofstream(rec) << "frames 1\n";
+  const ParsedCommandLine r = Parse({"--timedemo", rec.c_str(), "--plot", same.c_str()});
+  EXPECT_EQ(r.outcome, Outcome::Error);
+  EXPECT_EQ(r.error, "--plot " + same + " would overwrite the recording of " + rec);
+  const std::string other = (dir / "times.svg").string();
+  EXPECT_EQ(Parse({"--timedemo", rec.c_str(), "--plot", other.c_str()}).outcome, Outcome::Run);
   fs::remove_all(dir);
 }
 }  // namespace

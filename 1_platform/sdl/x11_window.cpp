@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #endif
+#if defined(REVERISCAPE_X11) && defined(__linux__)
+#include <sys/socket.h>
+#endif
 
 namespace {
 std::atomic<bool> windowLost{false};
@@ -42,6 +45,7 @@ void LeaveLostWindow() {
 
 bool XServerOffersDirectRendering(SDL_Window*) { return true; }
 bool WindowManagerRuns(SDL_Window*) { return true; }
+int XServerProcess(SDL_Window*) { return 0; }
 void WatchX11Display(SDL_Window*) {}
 void SettleX11Display() {}
 void EndX11Watch() {}
@@ -88,6 +92,22 @@ bool WindowManagerRuns(SDL_Window* window) {
       items > 0;
   if (data) XFree(data);
   return found;
+}
+
+int XServerProcess(SDL_Window* window) {
+#if defined(__linux__)
+  Display* display = X11DisplayOf(window);
+  if (!display) return 0;
+  // The peer of a local (Unix-domain) socket is the process that listens
+  // on it: the X server. A server in another process namespace shows as 0.
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return 0;
+  return peer.pid;
+#else
+  (void)window;
+  return 0;
+#endif
 }
 
 namespace {

@@ -29,6 +29,10 @@ bool XServerOffersDirectRendering(SDL_Window* window);
 // without one, nobody acts on a full-screen request.
 bool WindowManagerRuns(SDL_Window* window);
 
+// The process id of the X server showing the window, as the local socket to
+// it tells (Linux); 0 off X, over the network or wherever it cannot be told.
+int XServerProcess(SDL_Window* window);
+
 // Main thread, after SDL_Init, from the window's creation on; again once
 // rendering is set up, which may have replaced the X window. Does nothing
 // unless the video driver is X11.

@@ -4,9 +4,7 @@
 #include <emscripten.h>
 #endif
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +20,7 @@
 #include "5_shell/sdl/menu_bar_painter.h"
 #include "5_shell/sdl/sdl_event_source.h"
 #include "5_shell/sdl/sdl_presenter.h"
+#include "5_shell/sdl/timedemo_watch.h"
 
 namespace {
 constexpr int kEscape = 27;  // the quit key's virtual-key code
@@ -75,8 +74,6 @@ class PlaybackWindow : public ScenarioWindow {
   bool quit_ = false;
   uint32_t start_ = 0;
 };
-
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 }  // namespace
 
 int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
@@ -94,9 +91,10 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
   if (whole.endsEarly) return 1;
 
   PlaybackWindow window(screen, paced);
+  TimedemoWatch watch(screen.presenter, screen.window);
   std::unique_ptr<MenuBar> bar;
   ScenarioParts parts;
-  parts.screen = &screen.presenter;
+  parts.screen = paced ? static_cast<Presenter*>(&screen.presenter) : &watch;
   parts.text = &screen.overlay;
   parts.decoder = DecodePng;
   parts.audio = &screen.audio;
@@ -116,8 +114,6 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
 
   std::ostringstream prints;  // the scenario's own prints go to standard output
   ScenarioRunner runner(scenario, prints, parts);
-  const auto wallStart = std::chrono::steady_clock::now();
-  const double cpuStart = CpuSeconds();
   int status = 1;
   try {
     status = runner.Run();
@@ -127,18 +123,10 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
     return 1;
   }
   screen.presenter.SetMenuBar(nullptr, nullptr);
-  const double cpu = CpuSeconds() - cpuStart;
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::fputs(prints.str().c_str(), stdout);
   if (status != 0) return status;
 
-  if (!paced) {
-    const int64_t frames = runner.Frames();
-    std::printf("timedemo: %lld frames in %.3f s, %.1f frames per second, %.3f ms CPU per frame\n",
-                static_cast<long long>(frames), wall, wall > 0 ? frames / wall : 0.0,
-                frames > 0 ? cpu * 1000.0 / frames : 0.0);
-  }
+  if (!paced && ReportTimedemo(watch.Figures(), options.plot) != 0) status = 1;
   // Judged before anything is written, so the state written cannot be the
   // one it is judged by.
   const std::string differs =
