@@ -17,6 +17,9 @@
 // the sanitizer's allocator would end the test instead of saying no.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 #endif
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
+#endif
 
 namespace {
 class WindowSurfacePresenterTest : public ::testing::Test {
