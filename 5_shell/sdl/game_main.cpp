@@ -9,7 +9,6 @@
 #include <string>
 
 #include "1_platform/application.h"
-#include "1_platform/sdl/png_decoder.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
 #include "1_platform/sdl/sdl_message_box.h"
@@ -20,6 +19,7 @@
 #include "5_shell/main_form.h"
 #include "5_shell/menu_key_mask.h"
 #include "5_shell/scenario/game_recorder.h"
+#include "5_shell/sdl/early_pictures.h"
 #include "5_shell/sdl/embedded_font.h"
 #include "5_shell/sdl/menu_bar.h"
 #include "5_shell/sdl/menu_bar_painter.h"
@@ -134,8 +134,13 @@ bool OnRealScreen() {
 // player in a message box.
 class FormRun {
  public:
-  FormRun(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages, GameRecorder* recorder)
-      : screen_(screen), window_(window), messages_(messages), recorder_(recorder) {}
+  FormRun(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages, GameRecorder* recorder,
+          PictureDecoder decoder)
+      : screen_(screen),
+        window_(window),
+        messages_(messages),
+        recorder_(recorder),
+        decoder_(std::move(decoder)) {}
   FormRun(const FormRun&) = delete;
   FormRun& operator=(const FormRun&) = delete;
 
@@ -151,6 +156,7 @@ class FormRun {
   SDL_Window* window_;
   SdlMessageBoxSink& messages_;
   GameRecorder* recorder_;
+  PictureDecoder decoder_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<MenuBar> bar_;
   std::optional<FormHooks> hooks_;
@@ -169,7 +175,7 @@ bool FormRun::Begin() {
   services.keyboard = &screen.gameKeys;
   services.joystick = &screen.joystick;
   services.audio = &screen.audio;
-  services.decoder = DecodePng;
+  services.decoder = decoder_;
   if (recorder) {  // the game as usual, every input it reads written down
     services.keyboard = recorder->Keyboard(services.keyboard);
     services.joystick = recorder->Joystick(services.joystick);
@@ -269,6 +275,8 @@ struct SteppedGame::Parts {
   std::unique_ptr<FormRun> form;
   int status = 0;
   bool ended = true;
+  // Decoding while SDL starts; goes first, so its thread never outlives SDL.
+  std::optional<EarlyPictures> pictures;
 };
 
 SteppedGame::SteppedGame(const GameOptions& options) : parts_(std::make_unique<Parts>()) {
@@ -279,6 +287,7 @@ SteppedGame::~SteppedGame() { Finish(); }
 
 int SteppedGame::Start(const GameOptions& options) {
   Parts& p = *parts_;
+  p.pictures.emplace();
   const bool onlyXOrConsole = SkipImpossibleWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
@@ -302,7 +311,8 @@ int SteppedGame::Start(const GameOptions& options) {
     return 1;
   }
   SDL_Window* window = p.window.get();
-  SetGameIcon(window);  // without it the desktop shows its own
+  p.pictures->Finish();  // SDL_image is the main thread's again
+  SetGameIcon(window);   // without it the desktop shows its own
   try {
     p.ttf.emplace();
     p.screen =
@@ -321,7 +331,8 @@ int SteppedGame::Start(const GameOptions& options) {
         return 1;
       }
     }
-    p.form = std::make_unique<FormRun>(screen, window, p.messages, p.recorder.get());
+    p.form = std::make_unique<FormRun>(screen, window, p.messages, p.recorder.get(),
+                                       p.pictures->Decoder());
     if (!p.form->Begin()) {
       p.form.reset();
       return 1;
