@@ -11,7 +11,7 @@ namespace {
 // is read by the display server, not by us: stores that bypass the cache
 // need not fetch each line first, and whole aligned 16-byte ones keep the
 // write-combining buffers full, wherever the canvas starts in the window
-// (at 1080p its left edge is an odd column).
+// (at 1080p its left edge lies 8 bytes into a 16-byte line).
 template <class Pixel, class Convert>
 void DoubleRow(const Pixel* s, int w, uint32_t* d, uint32_t* below, Convert convert) {
   const int n = 2 * w;
@@ -28,7 +28,13 @@ void DoubleRow(const Pixel* s, int w, uint32_t* d, uint32_t* below, Convert conv
       _mm_storeu_si128(reinterpret_cast<__m128i*>(below + at), four);
   };
   auto lane = [&](int i) { return static_cast<int>(convert(s[i])); };
-  if ((j & 1) == 0) {  // four screen pixels: a a b b
+  if ((j & 1) == 0) {  // eight screen pixels: a a b b, c c d d
+    for (; j + 8 <= n; j += 8) {
+      const int i = j >> 1;
+      const __m128i four = _mm_set_epi32(lane(i + 3), lane(i + 2), lane(i + 1), lane(i));
+      put(j, _mm_unpacklo_epi32(four, four));
+      put(j + 4, _mm_unpackhi_epi32(four, four));
+    }
     for (; j + 4 <= n; j += 4) {
       const __m128i two = _mm_set_epi32(0, 0, lane((j >> 1) + 1), lane(j >> 1));
       put(j, _mm_unpacklo_epi32(two, two));
