@@ -206,6 +206,7 @@ for size in ${WINDOW_PRESENT_SIZES:-1920x1080 1280x800}; do
         run_game "$scene"
         game_args=()
         keep "nearest_${scene}_cpu" "$cpu"
+        keep "nearest_${scene}_anchor" "$(ratio "$cpu" "$anchor_cpu")"
         keep "nearest_${scene}_ratio" "$(ratio "$(echo "${values[${scene}_cpu]}" | awk '{ print $NF }')" "$cpu")"
       done
     fi
@@ -240,6 +241,8 @@ for size in ${WINDOW_PRESENT_SIZES:-1920x1080 1280x800}; do
     for scene in standing walking; do
       line "  $scene, sharp against nearest: CPU %" "$(spread "${scene}_cpu")" \
         "nearest $(spread "nearest_${scene}_cpu")" "$(spread "nearest_${scene}_ratio" 2) x" "<= 1.5 x"
+      line "  $scene with --scaling nearest: CPU %" "$(spread "nearest_${scene}_cpu")" \
+        "anchor $(spread anchor_cpu)" "$(spread "nearest_${scene}_anchor" 2) x" ""
     done
   fi
   if [ "$size" = 1920x1080 ]; then
