@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Window* window = SDL_CreateWindow("anchor_present", 0, 0, kWidth, kHeight,
-                                        SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Window* window =
+      SDL_CreateWindow("anchor_present", 0, 0, kWidth, kHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : NULL;
   if (!surface || surface->format->BytesPerPixel != 4) {
     fprintf(stderr, "anchor_present: no 32-bit window surface: %s\n", SDL_GetError());

@@ -59,14 +59,18 @@ stop_all() {
 trap stop_all EXIT
 fail() { echo "window_present: $*" >&2; exit 1; }
 
-ticks() { local f; read -r f <"/proc/$1/stat" || return 1; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }
+ticks() { local f; { read -r f <"/proc/$1/stat"; } 2>/dev/null || return 1; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }
 now_ns() { date +%s%N; }
 
 # The busy share of each core of a list over a second, from /proc/stat.
 cores_busy() {
   local list=() a b
   for part in ${1//,/ }; do
-    if [[ $part == *-* ]]; then list+=($(seq "${part%-*}" "${part#*-}")); else list+=("$part"); fi
+    if [[ $part == *-* ]]; then
+      for c in $(seq "${part%-*}" "${part#*-}"); do list+=("$c"); done
+    else
+      list+=("$part")
+    fi
   done
   a=$(grep '^cpu[0-9]' /proc/stat); sleep 1; b=$(grep '^cpu[0-9]' /proc/stat)
   for c in "${list[@]}"; do
@@ -183,7 +187,7 @@ for size in ${WINDOW_PRESENT_SIZES:-1920x1080 1280x800}; do
   taskset -pc "$server_cpus" "$screen_xvfb" >/dev/null
   taskset -pc "$server_cpus" "$screen_wm" >/dev/null
   values=()
-  for run in $(seq "$runs"); do
+  for _ in $(seq "$runs"); do
     run_ref "$anchor"; keep anchor_cpu "$cpu"; keep anchor_mb "$hwm"; keep anchor_fps "$fps"
     anchor_cpu=$cpu anchor_mb=$hwm
     run_ref "$plain"; keep plain_cpu "$cpu"; keep plain_mb "$hwm"; keep plain_fps "$fps"
