@@ -17,11 +17,17 @@ class CloseRequestWatch {
 
   // Whether SIGINT or SIGTERM arrived while the watch was on.
   bool Requested() const { return requested_; }
+  // Whether the watch is on. Off when the system refused it a pipe or a
+  // thread: the signals then keep their usual way, and a box shown
+  // meanwhile would hold them back until someone dismissed it.
+  bool On() const { return on_; }
 
  private:
   void Watch();
+  void Undo();
 
   std::atomic<bool> requested_{false};
+  bool on_ = false;
 #if !defined(_WIN32)
   int pipe_[2] = {-1, -1};
   struct sigaction previousInt_ {};

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "1_platform/close_request_watch.h"
@@ -59,7 +60,7 @@ void EndChildProcesses() {
 }
 
 CloseRequestWatch::CloseRequestWatch() {
-  if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;  // no watch: signals wait as before
+  if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;  // no watch
   signalPipe = pipe_[1];
   struct sigaction action {};
   action.sa_handler = OnCloseSignal;
@@ -74,16 +75,30 @@ CloseRequestWatch::CloseRequestWatch() {
   sigaddset(&closeSignals, SIGINT);
   sigaddset(&closeSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &closeSignals, &previousMask_);
-  watcher_ = std::thread([this, closeSignals] {
-    pthread_sigmask(SIG_UNBLOCK, &closeSignals, nullptr);
-    Watch();
-  });
+  try {
+    watcher_ = std::thread([this, closeSignals] {
+      pthread_sigmask(SIG_UNBLOCK, &closeSignals, nullptr);
+      Watch();
+    });
+  } catch (const std::system_error&) {  // no thread to be had: no watch
+    char byte = 0;
+    if (read(pipe_[0], &byte, 1) == 1) requested_ = true;  // one came meanwhile
+    Undo();
+    return;
+  }
+  on_ = true;
 }
 
 CloseRequestWatch::~CloseRequestWatch() {
-  if (pipe_[1] < 0) return;
+  if (!on_) return;
   (void)!write(pipe_[1], &kDone, 1);
   watcher_.join();
+  Undo();
+}
+
+// Everything as before the watch, a signal that came meanwhile included:
+// held back until now, it takes its usual way.
+void CloseRequestWatch::Undo() {
   sigaction(SIGINT, &previousInt_, nullptr);
   sigaction(SIGTERM, &previousTerm_, nullptr);
   signalPipe = -1;

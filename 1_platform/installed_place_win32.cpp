@@ -6,8 +6,10 @@
 #include "1_platform/installed_place.h"
 
 // The unpacked zip is the installed game: its files lie beside the exe,
-// wherever the player put the folder.
-std::string InstalledPlaceDir() {
+// wherever the player put the folder; there is no fixed data directory.
+std::string InstalledDataDir() { return {}; }
+
+std::string ExecutableDir() {
   std::vector<wchar_t> name(MAX_PATH);
   for (;;) {
     const DWORD got = GetModuleFileNameW(nullptr, name.data(), DWORD(name.size()));
@@ -17,5 +19,3 @@ std::string InstalledPlaceDir() {
   }
   return std::filesystem::path(name.data()).parent_path().string();
 }
-
-std::string InstalledPlaceStartedBy() { return "as a double click on reveriscape.exe does"; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "1_platform/image_catalogue.h"
 #include "1_platform/rounding.h"
@@ -10,15 +11,17 @@
 // ---- TSprite ---------------------------------------------------------------
 
 TSprite::TSprite(TSprite* parent) : parent_(parent) {
-  // The cache lines sprite_engine.h promises (the pool starts every sprite
-  // on a line): the walk's fields in the first, drawing's in the second.
-  // offsetof on a class with a vtable is conditionally supported; GCC and
-  // Clang give the plain layout.
+  // The cache line sprite_engine.h promises (the pool starts every sprite
+  // on a line): all that judging a sprite reads in the first. offsetof on
+  // a class with a vtable is conditionally supported; GCC and Clang give
+  // the plain layout.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-  static_assert(offsetof(TSprite, killed_) + sizeof(killed_) <= 64);
-  static_assert(offsetof(TImageSprite, Image) >= 64);
-  static_assert(offsetof(TImageSprite, LoopFrames) + sizeof(bool) <= 128);
+  static_assert(offsetof(TSprite, hasDrawList_) + sizeof(hasDrawList_) <= 64);
+  static_assert(offsetof(TSprite, Tiled) + sizeof(Tiled) <= 64);
+  static_assert(offsetof(TSprite, FrameStart) + sizeof(FrameStart) <= 64);
+  static_assert(offsetof(TBackgroundSprite, opaqueFor_) / 64 == 1);
+  static_assert((offsetof(TBackgroundSprite, opaqueFor_) + sizeof(void*) - 1) / 64 == 1);
 #pragma GCC diagnostic pop
   if (parent_) {
     engine_ = parent_->engine_;
@@ -52,11 +55,13 @@ void TSprite::InsertIntoDrawList(TSprite* child) {
   auto it = std::lower_bound(drawList_.begin(), drawList_.end(), child->z_,
                              [](const TSprite* s, int32_t z) { return s->z_ < z; });
   drawList_.insert(it, child);
+  hasDrawList_ = true;
 }
 
 void TSprite::RemoveFromDrawList(TSprite* child) {
   auto it = std::find(drawList_.begin(), drawList_.end(), child);
   if (it != drawList_.end()) drawList_.erase(it);
+  hasDrawList_ = !drawList_.empty();
 }
 
 void TSprite::SetZ(int32_t z) {
@@ -171,6 +176,7 @@ void TBackgroundSprite::ResizeMap(int32_t columns, int32_t rows) {
   mapRows_ = rows;
   cells_.assign(static_cast<size_t>(columns) * rows, 0);
   mapShape_.known = false;
+  opaqueFor_ = nullptr;
 }
 
 namespace {
@@ -205,9 +211,11 @@ const TBackgroundSprite::MapShape& TBackgroundSprite::Shape() const {
   const bool ready = Image && Image->Ready();
   if (m.known && m.image == Image && m.imageReady == ready) return m;
   m = MapShape{true, Image, ready, false, mapCols_, mapRows_};
+  opaqueFor_ = nullptr;
   if (!ready || cells_.empty()) return m;
   m.opaque = std::all_of(cells_.begin(), cells_.end(),
                          [this](int32_t f) { return Image->FrameOpaque(f); });
+  if (m.opaque) opaqueFor_ = Image;
   m.colPeriod = SmallestPeriod(mapCols_, [this](int32_t a, int32_t b) {
     for (int32_t r = 0; r < mapRows_; ++r)
       if (Cell(a, r) != Cell(b, r)) return false;
@@ -219,6 +227,10 @@ const TBackgroundSprite::MapShape& TBackgroundSprite::Shape() const {
     return true;
   });
   return m;
+}
+
+inline bool TBackgroundSprite::KnownOpaque() const {
+  return Image && opaqueFor_ == Image && Image->Ready();
 }
 
 void TBackgroundSprite::Footprint(int64_t, int64_t, DrawFootprint& out) const {
@@ -302,65 +314,95 @@ void TBackgroundSprite::DrawSelf() {
 
 // ---- Planning a frame ---------------------------------------------------------
 
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+
+// A sprite has no size here: its bounds are the single point
+// (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface. On
+// the unrounded sums that is 1 <= sx < width, and NaN is never inside.
+inline bool PointInside(double sx, double sy) {
+  return sx >= 1.0 && sx < kSurfaceWidth && sy >= 1.0 && sy < kSurfaceHeight;
+}
+
+bool SamePictureDraw(const TImageSprite& a, const TImageSprite& b) {
+  return a.X == b.X && a.Y == b.Y && a.Image == b.Image && a.FrameStart == b.FrameStart &&
+         a.FramePos == b.FramePos;
+}
+}  // namespace
+
 void TSprite::PlanDraws() {
+  // A sprite of the root is at its own X plus the view offset (the same
+  // sum WorldX gives, without walking up the tree).
+  if (this == engine_)
+    PlanDrawsOf([ox = X, oy = Y](const TSprite& s) { return std::pair{s.X + ox, s.Y + oy}; });
+  else
+    PlanDrawsOf([](const TSprite& s) { return std::pair{s.WorldX(), s.WorldY()}; });
+}
+
+template <typename Place>
+void TSprite::PlanDrawsOf(Place place) {
   TSpriteEngine& engine = *engine_;
   const Surface16* surface = engine.surface_;
-  const bool fromRoot = this == &engine;
+  // An opaque ground's tiles cover every pixel of this surface.
+  const bool surfaceInView =
+      surface && surface->Width() <= kSurfaceWidth && surface->Height() <= kSurfaceHeight;
   const size_t count = drawList_.size();
-  // The picture sprite judged just before, when nothing was planned since:
-  // a copy of it (the same picture, frame and place) has the same draw, so
-  // it only counts.
+  // Counted here and handed over before anything else may look.
+  int32_t drawn = 0;
+  // The picture sprite judged inside the view just before, when nothing
+  // was planned since: a copy of it (the same picture, frame and place)
+  // has the same draw, so it only counts.
   const TImageSprite* last = nullptr;
-  bool lastVisible = false;
   for (size_t i = 0; i < count && i < drawList_.size(); ++i) {
     TSprite* s = drawList_[i];
-    if (last && s->look_ == Look::Picture) {
-      const auto* picture = static_cast<const TImageSprite*>(s);
-      if (picture->X == last->X && picture->Y == last->Y && picture->Image == last->Image &&
-          picture->FrameStart == last->FrameStart && picture->FramePos == last->FramePos) {
-        engine.drawnCount_ += lastVisible;
-        if (!s->drawList_.empty()) {
-          s->PlanDraws();
-          last = nullptr;
-        }
-        continue;
-      }
-    }
-    last = nullptr;
-    // A sprite has no size here: its bounds are the single point
-    // (Trunc(sx), Trunc(sy)), which must lie strictly inside the surface.
-    // For a sprite of the root, sx is its own X plus the view offset (the
-    // same whole number WorldX gives, without walking up the tree).
-    const int64_t bx = Trunc(fromRoot ? s->X + X : s->WorldX());
-    const int64_t by = Trunc(fromRoot ? s->Y + Y : s->WorldY());
-    const bool inside = 0 < bx && bx < kSurfaceWidth && 0 < by && by < kSurfaceHeight;
+    // Thousands of sprites do not stay in the nearest cache: ask for the
+    // one a few places ahead while this one is judged.
+    if (i + kPrefetchAhead < count) __builtin_prefetch(drawList_[i + kPrefetchAhead]);
+    const auto [sx, sy] = place(*s);
+    const bool inside = PointInside(sx, sy);
     // The common case first, written out here: thousands of pictures a
-    // frame, many of them copies drawn over each other.
+    // frame, many of them copies drawn over each other, most of them
+    // outside the view after many rebuilds (so the place is read first).
     if (s->look_ == Look::Picture) {
-      if (inside) {
-        ++engine.drawnCount_;
-        const auto* picture = static_cast<const TImageSprite*>(s);
+      drawn += inside;
+      const auto* picture = static_cast<const TImageSprite*>(s);
+      if (inside && (!last || !SamePictureDraw(*picture, *last))) {
         PictureDraw d;
-        if (PictureFootprint(picture->Image, picture->FrameDrawn(), surface, bx, by, d))
+        if (PictureFootprint(picture->Image, picture->FrameDrawn(), surface,
+                             static_cast<int64_t>(sx), static_cast<int64_t>(sy), d))
           engine.PlanFrame(s, picture->Image, d.frame, d.x, d.y);
+        last = picture;
       }
-      last = static_cast<const TImageSprite*>(s);
-      lastVisible = inside;
-    } else if (inside || (s->look_ == Look::Ground ? static_cast<const TBackgroundSprite*>(s)->Tiled
-                                                   : s->CoversWholeSurface())) {
-      ++engine.drawnCount_;
-      DrawFootprint f;
-      if (s->look_ == Look::Ground)
-        static_cast<const TBackgroundSprite*>(s)->TBackgroundSprite::Footprint(bx, by, f);
-      else
-        s->Footprint(bx, by, f);
-      engine.AddToPlan(s, f);
+    } else {
+      engine.drawnCount_ += drawn;
+      drawn = 0;
+      if (inside || (s->look_ == Look::Ground ? static_cast<const TBackgroundSprite*>(s)->Tiled
+                                              : s->CoversWholeSurface())) {
+        ++engine.drawnCount_;
+        const int64_t bx = Trunc(sx), by = Trunc(sy);
+        DrawFootprint f;
+        if (s->look_ == Look::Ground) {
+          const auto* ground = static_cast<const TBackgroundSprite*>(s);
+          // What Footprint would find, without reading the map.
+          if (ground->Tiled && surfaceInView && ground->KnownOpaque())
+            f.kind = DrawFootprint::Kind::Opaque;
+          else
+            ground->TBackgroundSprite::Footprint(bx, by, f);
+        } else {
+          s->Footprint(bx, by, f);
+        }
+        engine.AddToPlan(s, f);
+        last = nullptr;
+      }
     }
-    if (!s->drawList_.empty()) {
+    if (s->hasDrawList_) {
+      engine.drawnCount_ += drawn;
+      drawn = 0;
       s->PlanDraws();
       last = nullptr;
     }
   }
+  engine.drawnCount_ += drawn;
 }
 
 // ---- TSpriteEngine -----------------------------------------------------------

@@ -45,6 +45,15 @@ class TSprite {
 
   double X = 0.0, Y = 0.0;
 
+ protected:
+  // What a picture sprite shows, kept here beside X and Y so that judging
+  // any sprite of a frame reads one cache line; TImageSprite makes them
+  // public, TBackgroundSprite its Image and Tiled.
+  PictureItem* Image = nullptr;
+  double FramePos = 0.0;
+  int32_t FrameStart = 0;
+
+ public:
   int32_t Z() const { return z_; }
   void SetZ(int32_t z);
 
@@ -81,11 +90,12 @@ class TSprite {
   void RemoveFromDrawList(TSprite* child);
   void Move(int32_t stepCount);
   void PlanDraws();
+  // The same, with `place` giving a child's point (sx, sy) on the surface.
+  template <typename Place>
+  void PlanDrawsOf(Place place);
 
   // What the engine reads of every sprite every frame comes first, so that
-  // with X and Y it fills the sprite's first 64 bytes.
-  TSprite* parent_ = nullptr;
-  std::vector<TSprite*> drawList_;  // sorted by Z
+  // with the fields above it fills the sprite's first 64 bytes.
   int32_t z_ = 0;
 
  protected:
@@ -94,9 +104,13 @@ class TSprite {
   // classes that set it make their Footprint final.
   enum class Look : uint8_t { Own, Picture, Ground };
   Look look_ = Look::Own;
+  bool Tiled = false;  // a ground's, public in TBackgroundSprite
 
  private:
   bool killed_ = false;
+  bool hasDrawList_ = false;  // !drawList_.empty(), without reading the list
+  TSprite* parent_ = nullptr;
+  std::vector<TSprite*> drawList_;  // sorted by Z
   TSpriteEngine* engine_ = nullptr;
   std::vector<TSprite*> children_;  // creation order
 };
@@ -105,10 +119,9 @@ class TImageSprite : public TSprite {
  public:
   explicit TImageSprite(TSprite* parent) : TSprite(parent) { look_ = Look::Picture; }
 
-  // What drawing reads first, together in the sprite's second 64 bytes.
-  PictureItem* Image = nullptr;
-  double FramePos = 0.0;
-  int32_t FrameStart = 0;
+  using TSprite::FramePos;
+  using TSprite::FrameStart;
+  using TSprite::Image;
   int32_t FrameCount = 0;
   bool LoopFrames = false;
   double FrameSpeed = 0.0;
@@ -124,8 +137,8 @@ class TBackgroundSprite : public TSprite {
  public:
   explicit TBackgroundSprite(TSprite* parent) : TSprite(parent) { look_ = Look::Ground; }
 
-  PictureItem* Image = nullptr;
-  bool Tiled = false;
+  using TSprite::Image;
+  using TSprite::Tiled;
 
   int32_t MapCols() const { return mapCols_; }
   int32_t MapRows() const { return mapRows_; }
@@ -134,6 +147,7 @@ class TBackgroundSprite : public TSprite {
   void SetCell(int32_t col, int32_t row, int32_t frame) {
     cells_[row * mapCols_ + col] = frame;
     mapShape_.known = false;
+    opaqueFor_ = nullptr;
   }
 
   void DrawSelf() final;
@@ -141,6 +155,13 @@ class TBackgroundSprite : public TSprite {
   bool CoversWholeSurface() const final { return Tiled; }
 
  private:
+  friend class TSprite;
+  // Whether the map was last found to be opaque frames of the picture it
+  // still has, read in the second cache line with nothing else: the ground
+  // every rebuild adds is judged from it each frame.
+  bool KnownOpaque() const;
+  mutable const PictureItem* opaqueFor_ = nullptr;  // the picture that made Shape() opaque
+
   // What the map's cells allow, worked out again when a cell, the picture
   // or its readiness changes.
   struct MapShape {

@@ -10,6 +10,7 @@
 
 #include "1_platform/file_open_flags.h"
 #include "1_platform/game_error.h"
+#include "1_platform/printable_text.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ struct FileHandle {
 std::string FullPath(const std::string& path) {
   std::error_code ec;
   auto full = std::filesystem::absolute(path, ec);
-  return ec ? path : full.lexically_normal().string();
+  // The working directory is anybody's choice of bytes: shown, not obeyed.
+  return PrintableText(ec ? path : full.lexically_normal().string());
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {

@@ -10,5 +10,6 @@ inline constexpr uint64_t kMaxSoundFileBytes = 64ull << 20;
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
 // `path` made absolute against the current directory (as the system
-// resolves a plain name), for messages.
+// resolves a plain name), for messages: bytes a terminal would act on are
+// shown as \xNN.
 std::string FullPath(const std::string& path);

@@ -73,6 +73,16 @@ bool Mixer::Audible() const {
   return fade_.Audible();
 }
 
+void Mixer::SetVolume(int percent) {
+  std::lock_guard lock(mutex_);
+  volume_ = std::clamp(percent, 0, 100);
+}
+
+int Mixer::Volume() const {
+  std::lock_guard lock(mutex_);
+  return volume_;
+}
+
 size_t Mixer::AddVoice(const Voice& v, size_t position, int32_t* dst, size_t frames) {
   const auto& s = v.clip->samples;
   const size_t length = v.clip->FrameCount();
@@ -100,6 +110,8 @@ void Mixer::Render(int16_t* out, size_t frames) {
     // What follows the block is only looked at, not played yet.
     AddVoice(v, v.position, sum_.data() + frames * 2, ahead);
   }
+  if (volume_ != 100)
+    for (int32_t& sample : sum_) sample = sample * volume_ / 100;
   limiter_.Process(sum_.data(), frames, out);
   fade_.Apply(out, frames);
   // A one-shot playing ends once its last frame is out.

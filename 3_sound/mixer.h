@@ -43,6 +43,12 @@ class Mixer : public AudioRenderer {
   void SetAudible(bool audible);
   bool Audible() const;
 
+  // The player's volume, 0..100 percent, applied to the sum of the
+  // playings before the limiter, so a quieter mix is limited less. At 100
+  // the samples are exactly what they were made as.
+  void SetVolume(int percent);
+  int Volume() const;
+
   void Render(int16_t* out, size_t frames) override;
 
  private:
@@ -66,4 +72,5 @@ class Mixer : public AudioRenderer {
   Ticket nextTicket_ = 1;
   bool running_ = false;
   int sampleRate_ = 0;
+  int volume_ = 100;
 };

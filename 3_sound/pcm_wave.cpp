@@ -46,7 +46,8 @@ Format ReadFormat(std::span<const uint8_t> chunk, const std::string& what) {
 
 }  // namespace
 
-PcmWave ParsePcmWav(std::span<const uint8_t> bytes, const std::string& what, bool exactSize) {
+PcmWavLayout ReadPcmWavLayout(std::span<const uint8_t> bytes, const std::string& what,
+                              bool exactSize) {
   ByteReader r(bytes);
   if (!r.Has(12)) Fail(what, "too short for a RIFF WAVE header");
   if (r.Text(4) != "RIFF") Fail(what, "does not start with \"RIFF\"");
@@ -83,22 +84,30 @@ PcmWave ParsePcmWav(std::span<const uint8_t> bytes, const std::string& what, boo
       if (body.size() % frameBytes != 0)
         Fail(what, "data size " + std::to_string(body.size()) + " is not a whole number of " +
                        std::to_string(frameBytes) + "-byte frames");
-      PcmWave wave;
-      wave.sampleRate = format.rate;
-      wave.channels = format.channels;
-      wave.bitsPerSample = format.bits;
-      ByteReader d(body);
-      if (format.bits == 8) {
-        wave.samples.reserve(body.size());
-        while (d.Remaining() > 0) wave.samples.push_back(int16_t((int(d.U8()) - 128) * 256));
-      } else {
-        wave.samples.reserve(body.size() / 2);
-        while (d.Remaining() > 0) wave.samples.push_back(int16_t(d.U16()));
-      }
-      return wave;
+      return {format.rate, format.channels, format.bits, body};
     }
   }
   Fail(what, haveFormat ? "has no \"data\" chunk" : "has no \"fmt \" chunk");
+}
+
+PcmWave DecodePcmWav(const PcmWavLayout& layout) {
+  PcmWave wave;
+  wave.sampleRate = layout.sampleRate;
+  wave.channels = layout.channels;
+  wave.bitsPerSample = layout.bitsPerSample;
+  ByteReader d(layout.data);
+  if (layout.bitsPerSample == 8) {
+    wave.samples.reserve(layout.data.size());
+    while (d.Remaining() > 0) wave.samples.push_back(int16_t((int(d.U8()) - 128) * 256));
+  } else {
+    wave.samples.reserve(layout.data.size() / 2);
+    while (d.Remaining() > 0) wave.samples.push_back(int16_t(d.U16()));
+  }
+  return wave;
+}
+
+PcmWave ParsePcmWav(std::span<const uint8_t> bytes, const std::string& what, bool exactSize) {
+  return DecodePcmWav(ReadPcmWavLayout(bytes, what, exactSize));
 }
 
 std::vector<uint8_t> WritePcmWav(const PcmWave& wave) {

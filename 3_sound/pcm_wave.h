@@ -15,6 +15,23 @@ struct PcmWave {
   double Seconds() const { return sampleRate ? double(FrameCount()) / sampleRate : 0.0; }
 };
 
+// Where a RIFF WAVE file held in memory keeps its sound, before a sample
+// of it is converted: how long it plays is known from this alone.
+struct PcmWavLayout {
+  int sampleRate = 0;
+  int channels = 0;
+  int bitsPerSample = 0;
+  std::span<const uint8_t> data;  // whole frames
+  size_t FrameCount() const { return data.size() / (size_t(channels) * bitsPerSample / 8); }
+  double Seconds() const { return double(FrameCount()) / sampleRate; }
+};
+
+// The checks of ParsePcmWav below, and where its sound is.
+PcmWavLayout ReadPcmWavLayout(std::span<const uint8_t> bytes, const std::string& what,
+                              bool exactSize);
+// The sound of a checked layout as 16-bit samples.
+PcmWave DecodePcmWav(const PcmWavLayout& layout);
+
 // Reads a RIFF WAVE file held in memory. Every chunk is checked against the
 // bytes really there; on any fault a GameError names `what` and the fault.
 // Unknown chunks are skipped. With `exactSize` the RIFF size must cover the

@@ -106,12 +106,16 @@ std::vector<SoundDxgWave> ParseSoundDxg(std::span<const uint8_t> bytes,
       damage.Fail(who + ": its sound data needs " + std::to_string(waveSize) + " bytes, only " +
                   std::to_string(r.Remaining()) + " are left");
     auto wav = r.Take(waveSize);
-    w.wave = ParsePcmWav(wav, "Damaged sound file \"" + fileName + "\": " + who, true);
-    seconds += w.wave.Seconds();
+    const PcmWavLayout layout =
+        ReadPcmWavLayout(wav, "Damaged sound file \"" + fileName + "\": " + who, true);
+    // Judged by the headers, before the samples are converted: a small file
+    // of long waves is refused without the memory it would take.
+    seconds += layout.Seconds();
     if (seconds > kSoundDxgMaxSeconds)
       damage.Fail(who + ": the waves up to here play for " + std::to_string(int64_t(seconds)) +
                   " seconds, more than the " + std::to_string(kSoundDxgMaxSeconds) +
                   " a sound file may hold");
+    w.wave = DecodePcmWav(layout);
     waves.push_back(std::move(w));
   }
   if (r.Remaining() != 0)

@@ -5,7 +5,6 @@
 #include "1_platform/game_error.h"
 #include "1_platform/same_name.h"
 #include "3_sound/file_bytes.h"
-#include "3_sound/installed_copy.h"
 #include "3_sound/sound_dxg.h"
 
 TDXSound::~TDXSound() { Finalize(); }
@@ -56,14 +55,7 @@ void TWaveCollectionItem::Play(bool wait) {
 void TDXWaveList::LoadFromFile(const std::string& fileName) {
   std::vector<std::unique_ptr<TWaveCollectionItem>> items;
   try {
-    std::vector<uint8_t> bytes;
-    try {
-      bytes = ReadWholeFile(fileName);
-    } catch (const GameError& e) {
-      const std::string told = MentionInstalledCopy(e.what(), fileName, InstalledDataDir());
-      if (told == e.what()) throw;
-      throw GameError(told);
-    }
+    const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
     std::vector<SoundDxgWave> waves = ParseSoundDxg(bytes, fileName);
     items.reserve(waves.size());
     for (SoundDxgWave& w : waves)

@@ -1,7 +1,12 @@
 #include "5_shell/command_line.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+
+#include "1_platform/installed_place.h"
+#include "1_platform/printable_text.h"
+#include "5_shell/scenario/recorded_end.h"
 
 #ifndef REVERISCAPE_VERSION
 #define REVERISCAPE_VERSION "0"
@@ -12,12 +17,22 @@ struct FileOption {
   const char* name;
   std::string GameOptions::*field;
 };
+// clang-format off
 constexpr FileOption kFileOptions[] = {
     {"--record", &GameOptions::record},
     {"--play", &GameOptions::play},
     {"--timedemo", &GameOptions::timedemo},
     {"--state", &GameOptions::state},
+    {"--plot", &GameOptions::plot},
 };
+// clang-format on
+
+bool EndsInSvg(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".svg";
+}
 
 ParsedCommandLine Fail(std::string why) {
   ParsedCommandLine r;
@@ -52,6 +67,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       r.outcome = ParsedCommandLine::Outcome::Version;
       return r;
     }
+    if (arg == "--partial") {
+      o.partial = true;
+      continue;
+    }
     if (arg == "--window" || arg == "--fullscreen") {
       const auto want =
           arg == "--window" ? GameOptions::Screen::Window : GameOptions::Screen::FullScreen;
@@ -70,6 +89,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       const auto value = OptionValue(f.name, argc, argv, i);
       if (!value) continue;
       if (value->empty()) return Fail(std::string(f.name) + " needs a file name");
+      // "--record --window" forgot the name; --record=--window names the file.
+      if (arg == f.name && value->size() > 1 && (*value)[0] == '-')
+        return Fail(std::string(f.name) + " needs a file name, not '" + *value + "'");
       o.*f.field = *value;
       matched = true;
       break;
@@ -80,6 +102,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (demos > 1) return Fail("--record, --play and --timedemo exclude each other");
   if (!o.state.empty() && o.play.empty() && o.timedemo.empty())
     return Fail("--state goes with --play or --timedemo");
+  if (o.partial && o.play.empty() && o.timedemo.empty())
+    return Fail("--partial goes with --play or --timedemo");
+  if (!o.state.empty()) {
+    const std::string& recording = o.play.empty() ? o.timedemo : o.play;
+    const std::string overwritten = WhatOutputWouldOverwrite(o.state, recording);
+    if (!overwritten.empty())
+      return Fail("--state " + o.state + " would overwrite " + overwritten + " of " + recording);
+  }
+  if (!o.plot.empty() && o.timedemo.empty()) return Fail("--plot goes with --timedemo");
+  if (!o.plot.empty() && !EndsInSvg(o.plot))
+    return Fail("--plot draws an SVG picture: give it a file name ending in .svg");
+  if (!o.plot.empty()) {
+    const std::string overwritten = WhatOutputWouldOverwrite(o.plot, o.timedemo);
+    if (!overwritten.empty())
+      return Fail("--plot " + o.plot + " would overwrite " + overwritten + " of " + o.timedemo);
+  }
   return r;
 }
 
@@ -96,10 +134,21 @@ std::string UsageText() {
          "  --play FILE       show a recording at its recorded pace\n"
          "  --timedemo FILE   show a recording as fast as possible and print its figures\n"
          "  --state OUT       with --play or --timedemo: write the final state line to OUT\n"
+         "  --plot FILE       with --timedemo: draw the frame times into FILE (an SVG picture)\n"
+         "  --partial         with --play or --timedemo: replay a recording that was cut\n"
+         "                    short (it has no end mark) as far as it goes\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
-         "\n"
-         "The game opens \"sound.dxg\" in the directory it is started from.\n";
+         "\n" +
+         SoundSearchText();
+}
+
+std::string SoundSearchText() {
+  const std::string data = InstalledDataDir();
+  std::string text = "The sounds, \"sound.dxg\", are looked for where the game is started,\n";
+  if (!data.empty()) text += "then in " + data + ",\n";
+  text += "then beside the game's program; the first one found is played.\n";
+  return text;
 }
 
 std::string VersionText() { return std::string("reveriscape ") + REVERISCAPE_VERSION + "\n"; }
@@ -113,9 +162,12 @@ std::optional<int> AnswerCommandLine(const ParsedCommandLine& cl, std::string* e
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case ParsedCommandLine::Outcome::Error: {
-      const std::string line = "reveriscape: " + cl.error + " (try 'reveriscape --help')";
-      std::fprintf(stderr, "%s\n", line.c_str());
-      if (errorLine) *errorLine = line;
+      // The arguments are the user's bytes: shown, never obeyed by the terminal.
+      const std::string usage = UsageText();
+      const std::string lines = "reveriscape: " + PrintableText(cl.error) + "\n" +
+                                usage.substr(0, usage.find('\n')) + " (try 'reveriscape --help')";
+      std::fprintf(stderr, "%s\n", lines.c_str());
+      if (errorLine) *errorLine = lines;
       return 2;
     }
     case ParsedCommandLine::Outcome::Run:

@@ -74,7 +74,7 @@ void TForm1::FormCreate() {
 
 void TForm1::LoadSounds() {
   try {
-    DXWaveList1.LoadFromFile("sound.dxg");
+    DXWaveList1.LoadFromFile(FindDataFile("sound.dxg", services_.soundPlaces));
   } catch (const std::exception& e) {
     // The player is told why there is no sound, and the game goes on
     // silently. The message box sink also prints to standard error.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "1_platform/frame_timer.h"
 #include "1_platform/image_catalogue.h"
@@ -13,6 +14,7 @@
 #include "1_platform/platform_services.h"
 #include "1_platform/sprite_engine.h"
 #include "1_platform/surface.h"
+#include "3_sound/sound_file_places.h"
 #include "3_sound/wave_list.h"
 #include "4_units/game_parts.h"
 #include "5_shell/menu.h"
@@ -55,6 +57,8 @@ struct FormServices {
   bool startAIThread = true;
   // False: FormCreate reads no sound file (tests of the rules, benches).
   bool loadSounds = true;
+  // Where FormCreate looks for "sound.dxg", first to last.
+  std::vector<DataPlace> soundPlaces = SoundFilePlaces();
   // The turn the AI thread hands over; empty: the enemy's own (a recording
   // wraps it to note each turn).
   std::function<void()> enemyTurn;

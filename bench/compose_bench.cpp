@@ -3,13 +3,17 @@
 // printed beside its reference and the ratio, all from this one run:
 //   - the start view against the memory bound (the bytes the picture's
 //     layers write, done with memcpy/memset) and against SDL's best
-//     software path on the same scene;
+//     software path on the same scene, with and without its black fill;
 //   - the cost of one more sprite at 10, 100, 1,000 and 10,000 sprites;
-//   - a frame after 1,000 rebuilds against a frame at the start, and the
-//     same picture from only the sprites whose draws show.
-// Times are medians over interleaved batches, in microseconds.
+//   - a frame after 1,000 rebuilds against a frame at the start, the
+//     same picture from only the sprites whose draws show, and that plus
+//     reading what the game may have changed in every sprite (the floor).
+// Times are medians over interleaved batches, in microseconds of the
+// thread's CPU time.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -26,14 +30,19 @@
 #include "bench/sdl_compose_reference.h"
 
 namespace {
-using SteadyClock = std::chrono::steady_clock;
+// The CPU time of this thread: on a shared machine the time another
+// program holds the core is not the composition's.
+double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 // One batch: enough calls to last about 5 ms, timed as a whole.
 double BatchUs(const std::function<void()>& f, int calls) {
-  const auto t0 = SteadyClock::now();
+  const double t0 = ThreadCpuUs();
   for (int i = 0; i < calls; ++i) f();
-  const std::chrono::duration<double, std::micro> d = SteadyClock::now() - t0;
-  return d.count() / calls;
+  return (ThreadCpuUs() - t0) / calls;
 }
 
 int CallsPerBatch(const std::function<void()>& f) {
@@ -166,6 +175,7 @@ void StartView() {
     if (dynamic_cast<TBackgroundSprite*>(s)) ground = s;
   const auto t = MeasureTogether({[&] { game.Compose(); }, [&] { bound.Run(scratch); },
                                   [&] { sdl.Compose(game.Engine(), lines); },
+                                  [&] { sdl.Compose(game.Engine(), lines, true, false); },
                                   [&] { game.Engine().ClearAndDrawAll(0); },
                                   [&] { game.Form().DrawOverlay(); }, [&] { ground->DrawSelf(); },
                                   [&] {
@@ -180,42 +190,77 @@ void StartView() {
     std::printf("  %lld pixels differ from SDL's\n", static_cast<long long>(differing));
   Row("composition", t[0], "memory bound", t[1], "goal <= 2");
   Row("SDL software blits", t[2], "composition", t[0], "goal >= 6");
+  // The game leaves its fill out under the opaque ground; SDL may too.
+  Row("SDL without its black fill", t[3], "composition", t[0], "the fair comparison");
   std::printf(
       "  of the composition: ground %.2f us (one copy of the surface %.2f us), the other sprites "
       "%.2f us, overlay %.2f us (%lld glyph pixels)\n",
-      t[5], t[6], t[3] - t[5], t[4], static_cast<long long>(bound.overlayPixels));
+      t[6], t[7], t[4] - t[6], t[5], static_cast<long long>(bound.overlayPixels));
+}
+
+// The median of each column over the rounds.
+std::vector<double> Medians(std::vector<std::vector<double>> rounds) {
+  std::vector<double> out;
+  for (size_t c = 0; c < rounds.front().size(); ++c) {
+    std::vector<double> column;
+    for (const auto& r : rounds) column.push_back(r[c]);
+    std::sort(column.begin(), column.end());
+    out.push_back(column[column.size() / 2]);
+  }
+  return out;
+}
+
+// The cost of one more unit figure at n figures: the frame with them
+// against the frame without them, measured one after the other, the median
+// of 5 rounds. `dx` moves every figure that far from the view.
+double PerAddedSprite(RealGame& game, int n, double dx, double& frameUs) {
+  TSpriteEngine& engine = game.Engine();
+  PictureItem* unit = game.Form().DXImageList1.Find("unit0");
+  std::vector<std::vector<double>> rounds;
+  for (int round = 0; round < 5; ++round) {
+    // The same figures in the same places every round.
+    std::mt19937 random(7);
+    std::vector<TSprite*> added;
+    for (int i = 0; i < n; ++i) {
+      auto* s = new TImageSprite(&engine);
+      s->Image = unit;
+      s->FrameStart = static_cast<int32_t>(random() % 24);
+      s->X = 1 + random() % 639 - engine.X + dx;
+      s->Y = 1 + random() % 479 - engine.Y;
+      s->SetZ(static_cast<int32_t>(random() % 1000));
+      added.push_back(s);
+    }
+    const double with = MeasureTogether({[&] { game.Compose(); }}, 7)[0];
+    for (TSprite* s : added) s->Kill();
+    engine.RemoveDead();
+    const double without = MeasureTogether({[&] { game.Compose(); }}, 7)[0];
+    rounds.push_back({with, (with - without) / n * 1000});
+  }
+  const auto m = Medians(rounds);
+  frameUs = m[0];
+  return m[1];
 }
 
 void SpriteScaling() {
   RealGame game;
-  TSpriteEngine& engine = game.Engine();
-  PictureItem* unit = game.Form().DXImageList1.Find("unit0");
-  std::mt19937 random(7);
-  std::printf("Per-sprite cost (one more unit figure anywhere on the start view)\n");
-  const double base = MeasureTogether({[&] { game.Compose(); }})[0];
-  std::printf("  %-34s %9.2f us\n", "start view", base);
-  double perSpriteAt100 = 0;
-  int count = 0;
+  std::printf(
+      "Per-sprite cost (one more unit figure anywhere on the start view, and one outside "
+      "it that is only judged)\n");
+  double inViewAt100 = 0, outsideAt100 = 0;
   for (int n : {10, 100, 1000, 10000}) {
-    for (; count < n; ++count) {
-      auto* s = new TImageSprite(&engine);
-      s->Image = unit;
-      s->FrameStart = static_cast<int32_t>(random() % 24);
-      s->X = 1 + random() % 639 - engine.X;
-      s->Y = 1 + random() % 479 - engine.Y;
-      s->SetZ(static_cast<int32_t>(random() % 1000));
-    }
-    const double us = MeasureTogether({[&] { game.Compose(); }}, 11)[0];
-    const double per = (us - base) / n * 1000;
-    if (n == 100) perSpriteAt100 = per;
+    double frame = 0, frameOutside = 0;
+    const double inView = PerAddedSprite(game, n, 0, frame);
+    const double outside = PerAddedSprite(game, n, 2000, frameOutside);
+    if (n == 100) inViewAt100 = inView, outsideAt100 = outside;
     char what[64];
-    std::snprintf(what, sizeof what, "%5d sprites: frame %.1f us, each", n, us);
-    if (n <= 100)
-      std::printf("  %-50s %8.1f ns\n", what, per);
-    else
-      std::printf("  %-50s %8.1f ns   ratio to 100 sprites %5.2f   (flat: about 1)\n", what, per,
-                  per / perSpriteAt100);
+    std::snprintf(what, sizeof what, "%5d sprites: frame %.1f us, each", n, frame);
+    std::printf("  %-40s %7.1f ns", what, inView);
+    if (n > 100) std::printf(" (%4.2f x at 100)", inView / inViewAt100);
+    std::printf("   outside the view: frame %7.1f us, each %5.2f ns", frameOutside, outside);
+    if (n > 100) std::printf(" (%4.2f x at 100)", outside / outsideAt100);
+    std::printf("\n");
   }
+  std::printf("  (flat: about 1 x)\n");
 }
 
 // Kills every sprite of the root whose draw does not show: those under the
@@ -247,6 +292,42 @@ void KeepOnlyWhatShows(TSpriteEngine& engine) {
   engine.RemoveDead();
 }
 
+// The least any judging of the sprites must do each frame: the game writes
+// X, Y, FramePos, FrameStart and Image directly, so each may have changed
+// since the last frame, and each is read once, in draw order.
+class ReadingFloor {
+ public:
+  explicit ReadingFloor(const TSprite& root) { Collect(root); }
+  void Run() {
+    // The bits are summed as integers: a chain of floating additions
+    // would cost more than the reads.
+    uint64_t positions = 0, pictures = 0;
+    for (const Entry& e : sprites_) {
+      positions += std::bit_cast<uint64_t>(e.sprite->X) ^ std::bit_cast<uint64_t>(e.sprite->Y);
+      if (e.picture)
+        pictures += (std::bit_cast<uint64_t>(e.picture->FramePos) ^
+                     reinterpret_cast<uintptr_t>(e.picture->Image)) +
+                    static_cast<uint32_t>(e.picture->FrameStart);
+    }
+    sink_ = sink_ + (positions ^ pictures);
+  }
+  size_t Size() const { return sprites_.size(); }
+
+ private:
+  struct Entry {
+    const TSprite* sprite;
+    const TImageSprite* picture;  // the same sprite when it is one
+  };
+  void Collect(const TSprite& parent) {
+    for (const TSprite* s : parent.DrawList()) {
+      sprites_.push_back({s, dynamic_cast<const TImageSprite*>(s)});
+      Collect(*s);
+    }
+  }
+  std::vector<Entry> sprites_;
+  volatile uint64_t sink_ = 0;
+};
+
 std::vector<uint16_t> PictureBelowTheOverlay(RealGame& game) {
   game.Surface().Fill(0);
   game.Engine().DrawAll();
@@ -255,39 +336,77 @@ std::vector<uint16_t> PictureBelowTheOverlay(RealGame& game) {
 }
 
 void Rebuilds() {
-  RealGame game;
-  // The whole headless frame too: input, steps, removal, composition (no
-  // window, so no present).
-  auto frame = [&] { game.Form().DXTimer1Timer(10); };
-  const auto atStart = MeasureTogether({[&] { game.Compose(); }, frame});
-  const int startSprites = game.Engine().SpriteCount();
-  // The same game with the rebuild key held for 1,000 frames.
-  for (int i = 0; i < 1000; ++i) {
-    game.Engine().MoveAll(10);
-    game.Engine().RemoveDead();
-    BuildWorld(game.Form().Parts);
+  // The game at the start and the game after 1,000 rebuilds cannot be held
+  // at once, so each round makes both anew and measures them one after the
+  // other: drift of a shared machine touches both sides of each ratio.
+  std::vector<std::vector<double>> rounds;
+  int startSprites = 0, afterSprites = 0, drawn = 0, shownSprites = 0, shownDrawn = 0;
+  size_t read = 0;
+  bool samePicture = true;
+  for (int round = 0; round < 5; ++round) {
+    std::vector<double> r;
+    {
+      RealGame game;
+      // The whole headless frame too: input, steps, removal, composition
+      // (no window, so no present).
+      const auto t =
+          MeasureTogether({[&] { game.Compose(); }, [&] { game.Form().DXTimer1Timer(10); }}, 7);
+      r.insert(r.end(), t.begin(), t.end());
+      startSprites = game.Engine().SpriteCount();
+    }
+    // The same game with the rebuild key held for 1,000 frames.
+    RealGame game(1000);
+    afterSprites = game.Engine().SpriteCount();
+    drawn = game.Engine().DrawnCount();
+    // Alone, the sprites stay in the nearest caches from one reading to
+    // the next; in a frame the picture's writes (a whole surface at least,
+    // the ground) push them out. So the floor is the reading after such
+    // writes.
+    ReadingFloor floor(game.Engine());
+    read = floor.Size();
+    Surface16 scratch;
+    const std::vector<uint16_t> ground(size_t{kSurfaceWidth} * kSurfaceHeight, 7);
+    auto writeSurface = [&] { std::memcpy(scratch.Data(), ground.data(), ground.size() * 2); };
+    const auto t = MeasureTogether({[&] { game.Compose(); }, [&] { game.Form().DXTimer1Timer(10); },
+                                    [&] { floor.Run(); }, writeSurface,
+                                    [&] {
+                                      writeSurface();
+                                      floor.Run();
+                                    }},
+                                   7);
+    r.insert(r.end(), t.begin(), t.end());
+    // What the picture itself costs: the same picture from only the
+    // sprites whose draws show. The rest of the difference is judging the
+    // others.
+    const std::vector<uint16_t> picture = PictureBelowTheOverlay(game);
+    KeepOnlyWhatShows(game.Engine());
+    samePicture = samePicture && PictureBelowTheOverlay(game) == picture;
+    shownSprites = game.Engine().SpriteCount();
+    shownDrawn = game.Engine().DrawnCount();
+    r.push_back(MeasureTogether({[&] { game.Compose(); }}, 7)[0]);
+    rounds.push_back(r);
   }
-  game.Form().DXTimer1Timer(10);
-  const auto after = MeasureTogether({[&] { game.Compose(); }, frame});
-  std::printf("Rebuilds (%d sprites at the start, %d after 1,000 rebuilds, %d drawn)\n",
-              startSprites, game.Engine().SpriteCount(), game.Engine().DrawnCount());
-  Row("composition after 1,000 rebuilds", after[0], "composition at the start", atStart[0],
-      "goal <= 2");
-  Row("headless frame after 1,000", after[1], "headless frame at the start", atStart[1],
+  const auto m = Medians(rounds);
+  const double start = m[0], startFrame = m[1], after = m[2], afterFrame = m[3], alone = m[4];
+  const double floorUs = m[6] - m[5], shown = m[7];
+  std::printf(
+      "Rebuilds (%d sprites at the start, %d after 1,000 rebuilds, %d drawn; medians of %zu "
+      "rounds)\n",
+      startSprites, afterSprites, drawn, rounds.size());
+  Row("composition after 1,000 rebuilds", after, "composition at the start", start, "goal <= 2");
+  Row("headless frame after 1,000", afterFrame, "headless frame at the start", startFrame,
       "for comparison");
-  // What the picture itself costs: the same picture from only the sprites
-  // whose draws show. The rest of the difference is judging the others.
-  const int drawn = game.Engine().DrawnCount();
-  const std::vector<uint16_t> picture = PictureBelowTheOverlay(game);
-  KeepOnlyWhatShows(game.Engine());
-  const bool samePicture = PictureBelowTheOverlay(game) == picture;
-  const auto shown = MeasureTogether({[&] { game.Compose(); }});
   std::printf(
       "  the same picture from only the %d sprites that show (%s; %d of the %d drawn left out)\n",
-      game.Engine().SpriteCount(), samePicture ? "identical" : "DIFFERS",
-      drawn - game.Engine().DrawnCount(), drawn);
-  Row("composition of what shows", shown[0], "composition at the start", atStart[0],
+      shownSprites, samePicture ? "identical" : "DIFFERS", drawn - shownDrawn, drawn);
+  Row("composition of what shows", shown, "composition at the start", start,
       "what the picture costs");
+  std::printf(
+      "  reading the fields the game writes, of all %zu sprites in draw order: %.2f us in a "
+      "frame (%.2f us alone)\n",
+      read, floorUs, alone);
+  Row("what shows + reading them all", shown + floorUs, "composition at the start", start,
+      "the floor");
 }
 }  // namespace
 

@@ -97,8 +97,9 @@ void SdlComposeReference::DrawChildren(const TSprite& parent) {
 }
 
 void SdlComposeReference::Compose(const TSpriteEngine& engine,
-                                  const std::vector<OverlayLine>& overlay, bool withOverlay) {
-  SDL_FillRect(target_.get(), nullptr, 0);
+                                  const std::vector<OverlayLine>& overlay, bool withOverlay,
+                                  bool withFill) {
+  if (withFill) SDL_FillRect(target_.get(), nullptr, 0);
   DrawChildren(engine);
   if (!withOverlay) return;
   for (const OverlayLine& line : overlay) {

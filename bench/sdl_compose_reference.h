@@ -24,10 +24,11 @@ class SdlComposeReference {
  public:
   SdlComposeReference();
 
-  // Fill, every visible sprite in draw order, and (when asked) the overlay
-  // lines the frame handler writes.
+  // The black fill (unless left out, as the game leaves it out under an
+  // opaque ground), every visible sprite in draw order, and (when asked)
+  // the overlay lines the frame handler writes.
   void Compose(const TSpriteEngine& engine, const std::vector<OverlayLine>& overlay,
-               bool withOverlay = true);
+               bool withOverlay = true, bool withFill = true);
   const uint16_t* Row(int y) const {
     return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(target_->pixels) +
                                              y * target_->pitch);

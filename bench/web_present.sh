@@ -24,6 +24,8 @@ work=$(mktemp -d)
 # shellcheck source=tools/private_screen.sh
 . tools/private_screen.sh
 trap 'screen_stop; rm -rf "$work"' EXIT
+# The game reads and writes the player's settings file; these runs keep their own.
+export XDG_CONFIG_HOME="$work/config"
 ticks() { local f; read -r f <"/proc/$1/stat"; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }
 
 # The native game standing, CPU % of one core after a 3 s warm-up.

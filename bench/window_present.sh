@@ -57,6 +57,8 @@ stop_all() {
   rm -rf "$work"
 }
 trap stop_all EXIT
+# The game reads and writes the player's settings file; these runs keep their own.
+export XDG_CONFIG_HOME="$work/config"
 fail() { echo "window_present: $*" >&2; exit 1; }
 
 ticks() { local f; { read -r f <"/proc/$1/stat"; } 2>/dev/null || return 1; f=${f##*) }; set -- $f; echo $((${12} + ${13})); }

@@ -20,6 +20,8 @@ done
 source "$root/tools/windows/wine_env.sh"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
+# The game reads and writes the player's settings file; these runs keep their own.
+export XDG_CONFIG_HOME="$work/config"
 wine_start "$work"
 
 hz=$(getconf CLK_TCK)

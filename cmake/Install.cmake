@@ -1,13 +1,16 @@
-# `cmake --install`: the game, its "sound.dxg" in the data directory, a
-# desktop entry that starts the game there, the icon in the icon theme's
-# sizes and the software centres' description (AppStream).
-# No licence has been granted yet; the software centres are told so.
-set(REVERISCAPE_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence for the metainfo")
+# `cmake --install`: the game and its manual page, its "sound.dxg" in the
+# data directory, a desktop entry that starts the game there, the icon in
+# the icon theme's sizes and the software centres' description (AppStream).
 set(desktop_dir ${CMAKE_BINARY_DIR}/desktop)
 set(metainfo_file ${desktop_dir}/${REVERISCAPE_APP_ID}.metainfo.xml)
 configure_file(6_hosts/desktop/reveriscape.metainfo.xml.in ${metainfo_file} @ONLY)
 
+# The manual page names the data directory the game looks in.
+set(REVERISCAPE_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/reveriscape)
+configure_file(6_hosts/desktop/reveriscape.6.in ${desktop_dir}/reveriscape.6 @ONLY)
+
 install(TARGETS reveriscape RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${desktop_dir}/reveriscape.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/sound.dxg DESTINATION ${CMAKE_INSTALL_DATADIR}/reveriscape)
 install(CODE "
   set(REVERISCAPE_APP_ID \"${REVERISCAPE_APP_ID}\")

@@ -43,6 +43,13 @@ Outcome RunGame(const std::string& args) {
 
 bool OneLine(const std::string& s) { return !s.empty() && s.find('\n') == s.size() - 1; }
 
+// What was wrong, then how the game is used.
+bool MistakeThenUsage(const std::string& s) {
+  const size_t first = s.find('\n');
+  return s.rfind("reveriscape: ", 0) == 0 && first != std::string::npos &&
+         s.substr(first + 1) == "usage: reveriscape [OPTION]... (try 'reveriscape --help')\n";
+}
+
 TEST(GameBinaryCommandLine, HelpAndVersionGoToStandardOutput) {
   const Outcome help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
@@ -57,15 +64,35 @@ TEST(GameBinaryCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.err, "");
 }
 
-TEST(GameBinaryCommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
-  const char* const cases[] = {"--bogus", "extra", "--window --fullscreen", "--record"};
+TEST(GameBinaryCommandLine, BadArgumentsGiveTheMistakeTheUsageAndStatusTwo) {
+  const char* const cases[] = {
+      "--bogus",           "extra",           "--window --fullscreen", "--record",
+      "--record --window", "--plot times.svg"};
   for (const char* args : cases) {
     const Outcome r = RunGame(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.out, "") << args;
-    EXPECT_TRUE(OneLine(r.err)) << args << ": " << r.err;
-    EXPECT_EQ(r.err.rfind("reveriscape: ", 0), 0u) << args << ": " << r.err;
+    EXPECT_TRUE(MistakeThenUsage(r.err)) << args << ": " << r.err;
   }
   EXPECT_NE(RunGame("--bogus").err.find("'--bogus'"), std::string::npos);
+  // Bytes of an argument that a terminal would act on are shown, not sent.
+  const Outcome odd = RunGame("\"$(printf 'x\\033[2J\\007')\"");
+  EXPECT_NE(odd.err.find("'x\\x1b[2J\\x07'"), std::string::npos) << odd.err;
+}
+
+// A replay is judged by the recording's final state; the game will not
+// write over it, nor over the recording, before a window is even opened.
+TEST(GameBinaryCommandLine, AReplayNeverWritesOverWhatItIsJudgedBy) {
+  const auto rec =
+      std::filesystem::temp_directory_path() / ("reveriscape-cl-" + std::to_string(::getpid()));
+  std::ofstream(rec) << "frames 1\n";
+  std::ofstream(rec.string() + ".state") << "{}\n";
+  for (const std::string& out : {rec.string() + ".state", rec.string()}) {
+    const Outcome r = RunGame("--timedemo '" + rec.string() + "' --state '" + out + "'");
+    EXPECT_EQ(r.status, 2) << out;
+    EXPECT_NE(r.err.find(" would overwrite "), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Slurp(rec), "frames 1\n");
+  EXPECT_EQ(Slurp(rec.string() + ".state"), "{}\n");
 }
 }  // namespace

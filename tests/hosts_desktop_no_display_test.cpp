@@ -49,6 +49,7 @@ struct UnreachableDisplay {
   const char* name;
   const char* environment;  // for env(1), after DISPLAY and the driver are cleared
   const char* named;        // what the line must name
+  const char* reason;       // and SDL's own reason (as SDL 2 words it)
 };
 void PrintTo(const UnreachableDisplay& c, std::ostream* os) { *os << c.name; }
 
@@ -61,14 +62,16 @@ TEST_P(NoDisplayFor, OneLineNamingWhatWasAskedFor) {
   const std::string& out = e.err;
   EXPECT_EQ(out.rfind("reveriscape: cannot open a display: ", 0), 0u) << out;
   EXPECT_NE(out.find(GetParam().named), std::string::npos) << out;
+  EXPECT_NE(out.find(GetParam().reason), std::string::npos) << out;
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , NoDisplayFor,
-    ::testing::Values(
-        // No X server listens on so high a number.
-        UnreachableDisplay{"NoServerAtDisplay", "DISPLAY=:65000", "DISPLAY \":65000\""},
-        UnreachableDisplay{"UnknownVideoDriver", "SDL_VIDEODRIVER=no-such-driver",
-                           "SDL_VIDEODRIVER is \"no-such-driver\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, NoDisplayFor,
+                         ::testing::Values(
+                             // No X server listens on so high a number.
+                             UnreachableDisplay{"NoServerAtDisplay", "DISPLAY=:65000",
+                                                "DISPLAY \":65000\"", "(x11,kmsdrm not available)"},
+                             UnreachableDisplay{
+                                 "UnknownVideoDriver", "SDL_VIDEODRIVER=no-such-driver",
+                                 "SDL_VIDEODRIVER is \"no-such-driver\"", "not available"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -19,6 +19,7 @@ expect_file bin/reveriscape
 expect_file share/reveriscape/sound.dxg
 expect_file share/applications/$id.desktop
 expect_file share/metainfo/$id.metainfo.xml
+expect_file share/man/man6/reveriscape.6
 for size in 16 24 32 48 64 128 256; do
   icon=share/icons/hicolor/${size}x${size}/apps/$id.png
   expect_file "$icon"
@@ -35,6 +36,16 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
   "$prefix/share/metainfo/$id.metainfo.xml" || { echo "FAIL: the metainfo does not launch $id.desktop"; fail=1; }
 "$prefix/bin/reveriscape" --version >/dev/null || { echo "FAIL: the installed game does not run"; fail=1; }
+
+# The manual names every option --help lists, and reads without a warning.
+manual=$prefix/share/man/man6/reveriscape.6
+for option in $("$prefix/bin/reveriscape" --help | grep -o -- '^  --[a-z]*'); do
+  grep -q -- "^\.BI\? \\\\-\\\\-${option#--}\b" "$manual" || { echo "FAIL: the manual does not list $option"; fail=1; }
+done
+if command -v groff >/dev/null; then
+  warnings=$(groff -man -Tutf8 -ww -z "$manual" 2>&1)
+  [ -z "$warnings" ] || { echo "FAIL: the manual: $warnings"; fail=1; }
+fi
 
 desktop-file-validate "$entry" || { echo "FAIL: desktop-file-validate"; fail=1; }
 # --no-net: the screenshot and home page are not fetched.

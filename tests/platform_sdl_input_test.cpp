@@ -138,7 +138,9 @@ class InputSdlJoystick : public ::testing::Test {
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   }
   void PlugIn(int hats = 1) {
-    index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 32, hats);
+    // A stick SDL's controller database does not know: read by its raw
+    // numbers (known pads: platform_sdl_gamepad_test.cpp).
+    index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 32, hats);
     ASSERT_GE(index_, 0) << SDL_GetError();
     handle_ = SDL_JoystickOpen(index_);
     ASSERT_NE(handle_, nullptr) << SDL_GetError();

@@ -272,5 +272,16 @@ TEST_F(Composition, GroundsThatHideAndGroundsThatDoNot) {
   ExpectSamePicture("the newer ground with a missing frame");
   newest->Image = &pictures.holey;
   ExpectSamePicture("the newer ground's picture changed");
+  // A ground found opaque once is judged again whenever it changes.
+  newest->SetCell(1, 0, 2);
+  newest->Image = &pictures.tiles;
+  ExpectSamePicture("the newer ground opaque again");
+  newest->Tiled = false;
+  newest->X = 100 - engine.X;  // its point in the view, where only a tiled ground draws
+  newest->Y = 100 - engine.Y;
+  ExpectSamePicture("the newer ground no longer tiled");
+  newest->Tiled = true;
+  newest->ResizeMap(0, 0);
+  ExpectSamePicture("the newer ground without a map");
 }
 }  // namespace

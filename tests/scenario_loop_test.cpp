@@ -62,3 +62,15 @@ TEST(ScenarioLoop, AFocusLostAndRegainedAtOnceStillRearmsTheTimer) {
   EXPECT_EQ(fps[0], 0);
   EXPECT_EQ(fps[1], 72);  // 73 frames in 1008 ms
 }
+
+// The clock has 32 bits: a lag past 2^31 is the clock stepping back, which
+// the timer takes as the longest LagCount. One step back by a single
+// millisecond is a whole turn of the clock less one, and still a frame.
+TEST(ScenarioLoop, AClockSteppedBackStillRunsItsFrame) {
+  for (const char* back : {"4294967295", "4294967294", "2147483648"}) {
+    const std::string out =
+        RunScript(std::string("print off\nframes 3\nframes 1 lag ") + back + "\nprint\n");
+    EXPECT_NE(out.find("{\"frame\":4,\"LagCount\":2147483647,"), std::string::npos)
+        << back << ": " << out;
+  }
+}

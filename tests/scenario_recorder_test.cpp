@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +80,7 @@ TEST(GameRecorder, WritesWhatTheGameReadAsTheDriversWords) {
     rec.End();
   }
   EXPECT_EQ(Body(path),
+            "recording begins\n"
             "focus lose\n"
             "frames 1 lag 10\n"
             "focus gain\n"
@@ -99,8 +101,67 @@ TEST(GameRecorder, WritesWhatTheGameReadAsTheDriversWords) {
             "frames 1 lag 3930\n"
             "focus gain\n"
             "frames 1 lag 16\n"
-            "print end\n");
+            "print end\n"
+            "recording ends\n");
   EXPECT_NO_THROW(LoadScenario(path));
   std::remove(path.c_str());
   std::remove((path + ".state").c_str());
+}
+
+namespace {
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+// A second game recording into the same file is turned away before it
+// touches a byte of it, and an earlier game's final state does not stay
+// beside a new recording, to judge it should it be cut short.
+TEST(GameRecorder, OneGameAtATimeAndNoEarlierFinalStateLeft) {
+  const std::string path = ::testing::TempDir() + "recorder_lock_" + std::to_string(getpid());
+  std::ofstream(path + ".state") << "{\"frame\":99}\n";
+  SimClock clock;
+  GameRecorder first;
+  ASSERT_EQ(first.Begin(path, clock), "");
+  EXPECT_FALSE(std::filesystem::exists(path + ".state"));
+  const std::string header = ReadAll(path);
+  std::ofstream(path + ".state") << "{\"frame\":98}\n";
+  {
+    GameRecorder second;
+    EXPECT_EQ(second.Begin(path, clock), path + ": another game is recording into it");
+  }
+  EXPECT_EQ(ReadAll(path), header);
+  EXPECT_EQ(ReadAll(path + ".state"), "{\"frame\":98}\n");
+  first.End();
+  GameRecorder next;  // the first one's lock went with its end
+  EXPECT_EQ(next.Begin(path, clock), "");
+  next.End();
+  std::remove(path.c_str());
+  std::remove((path + ".state").c_str());
+}
+
+// A file that cannot be made stops the recording before the game starts. The
+// first write that fails is told at once and only once; the game goes on,
+// and the recording stays without its end mark.
+TEST(GameRecorder, AWriteThatFailsIsToldAtOnce) {
+  SimClock clock;
+  const std::string nowhere = ::testing::TempDir() + "no_such_dir_" + std::to_string(getpid());
+  EXPECT_EQ(GameRecorder().Begin(nowhere + "/x\x1b.scn", clock),
+            nowhere + "/x\\x1b.scn: No such file or directory");
+  FrameTimer timer;
+  GameRecorder rec;
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(rec.Begin("/dev/full", clock), "");
+  const std::string atOnce = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(atOnce,
+            "reveriscape: cannot write the recording /dev/full: No space left on device; the game "
+            "goes on unrecorded\n");
+  EXPECT_TRUE(rec.Failed());
+  ::testing::internal::CaptureStderr();
+  for (uint32_t at = 16; at < 100; at += 16) rec.FrameRan(timer.Tick(at), timer);
+  rec.End();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }

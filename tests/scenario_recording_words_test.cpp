@@ -21,11 +21,14 @@ std::string ErrorOf(const std::string& text) {
 
 TEST(ScenarioRecordingWords, HoldForTheWholeRunWhereverTheyStand) {
   const Scenario s = ParseScenario(std::string("version ") + GameVersion() +
-                                       "\nframes 1\nsound-draw 4\nscreen lost\n"
-                                       "sound-draw 90\nscreen back\nprint end\n",
+                                       "\nrecording begins\nframes 1\nsound-draw 4\nscreen lost\n"
+                                       "sound-draw 90\nscreen back\nprint end\nrecording ends\n",
                                    "rec.scn");
   EXPECT_EQ(s.soundDraws, (std::vector<uint64_t>{4, 90}));
   EXPECT_TRUE(s.printAtEnd);
+  EXPECT_TRUE(s.hasVersion && s.recordingBegins && s.recordingEnds);
+  const Scenario plain = ParseScenario("frames 1\n", "plain.scn");
+  EXPECT_FALSE(plain.hasVersion || plain.recordingBegins || plain.recordingEnds);
   ASSERT_EQ(s.commands.size(), 3u);
   EXPECT_EQ(s.commands[1].kind, CommandKind::ScreenLost);
   EXPECT_EQ(s.commands[2].kind, CommandKind::ScreenBack);
@@ -41,6 +44,8 @@ TEST(ScenarioRecordingWords, MistakesNameFileAndLine) {
        "rec.scn:2: sound draws go in rising order, and 7 is not above 7"},
       {"sound-draw\n",
        "rec.scn:1: 'sound-draw' takes the number of a step of the random generator"},
+      {"recording paused\n", "rec.scn:1: a recording 'begins' or 'ends', not 'paused'"},
+      {"recording\n", "rec.scn:1: 'recording' takes 'begins' or 'ends'"},
       {"frames 1\nversion 0.0.1\n",
        std::string("rec.scn:2: recorded by reveriscape 0.0.1, this is reveriscape ") +
            GameVersion()},

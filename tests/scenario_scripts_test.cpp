@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "1_platform/printable_text.h"
 #include "2_world/game_state.h"
 #include "5_shell/scenario/json_line.h"
-#include "5_shell/scenario/printable_text.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_runner.h"
 #include "tools/sim/game_parts.h"
@@ -22,6 +22,11 @@ std::string ErrorOf(const std::string& text) {
     return e.what();
   }
   return "(no error)";
+}
+
+std::vector<uint32_t> LagsOf(const Scenario& s, size_t i) {
+  const auto lags = s.Lags(s.commands[i]);
+  return {lags.begin(), lags.end()};
 }
 }  // namespace
 
@@ -44,23 +49,24 @@ TEST(SimScenario, ReadsEveryCommand) {
       "s.scn");
   ASSERT_EQ(s.commands.size(), 13u);
   EXPECT_EQ(s.commands[0].kind, CommandKind::Frames);
-  EXPECT_EQ(s.commands[0].lags, (std::vector<int32_t>{16, 17}));
+  EXPECT_EQ(LagsOf(s, 0), (std::vector<uint32_t>{16, 17}));
   EXPECT_EQ(s.commands[0].line, 2);
   const std::vector<KeyRef> keys{{false, 38}, {false, 104}, {true, 4}};
-  EXPECT_EQ(s.commands[1].keys, keys);
+  const auto held = s.Keys(s.commands[1]);
+  EXPECT_EQ(std::vector<KeyRef>(held.begin(), held.end()), keys);
   // A frames line without a lag keeps the previous one.
-  EXPECT_EQ(s.commands[2].lags, (std::vector<int32_t>{16, 17}));
+  EXPECT_EQ(LagsOf(s, 2), (std::vector<uint32_t>{16, 17}));
   EXPECT_EQ(s.commands[4].axis, 'x');
   EXPECT_EQ(s.commands[4].value, -800);
   EXPECT_TRUE(s.commands[5].down);
   EXPECT_EQ(s.commands[8].seed, 4294967295u);
-  EXPECT_EQ(s.commands[10].text, "N2");
+  EXPECT_EQ(s.Text(s.commands[10]), "N2");
   EXPECT_EQ(s.commands[12].count, 10);
 }
 
 TEST(SimScenario, DefaultLagIsSixteen) {
   const Scenario s = ParseScenario("frames 5\n", "s.scn");
-  EXPECT_EQ(s.commands[0].lags, (std::vector<int32_t>{16}));
+  EXPECT_EQ(LagsOf(s, 0), (std::vector<uint32_t>{16}));
 }
 
 TEST(SimScenario, MistakesNameFileAndLine) {
@@ -73,6 +79,8 @@ TEST(SimScenario, MistakesNameFileAndLine) {
       {"frames x\n", "scenario.txt:1: bad number 'x' for frame count"},
       {"frames 10 lag 16,a\n", "scenario.txt:1: bad number 'a' for lag"},
       {"frames 10 lag 16,\n", "scenario.txt:1: bad number '' for lag"},
+      {"frames 1 lag 4294967296\n",
+       "scenario.txt:1: lag '4294967296' is out of range (0 to 4294967295)"},
       {"frames -1\n", "scenario.txt:1: frame count '-1' is out of range (0 to 10000000)"},
       {"frames 1 speed 3\n",
        "scenario.txt:1: 'frames' takes a count and optionally 'lag MS' or 'lag MS,MS,...'"},

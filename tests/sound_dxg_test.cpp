@@ -19,6 +19,7 @@
 #include "3_sound/byte_reader.h"
 #include "3_sound/wave_list.h"
 #include "tests/sound_test_device.h"
+#include "tests/support/in_child.h"
 
 namespace {
 
@@ -228,30 +229,6 @@ std::string LoadError(const std::string& name) {
   return "";
 }
 
-// What `run` returns when run in a child process: for limits (user, memory)
-// that must not touch the test process itself.
-template <typename Run>
-std::string InChild(Run run) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    const std::string text = run();
-    const ssize_t wrote = ::write(pipeFds[1], text.data(), text.size());
-    ::_exit(wrote == ssize_t(text.size()) ? 0 : 3);
-  }
-  ::close(pipeFds[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, size_t(got));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed";
-}
-
 // Root reads every file: an unreadable file is judged by a child that has
 // given up root first.
 std::string LoadErrorAsNobody(const std::string& name) {
@@ -305,6 +282,21 @@ TEST(SoundDxgFile, MissingOrUnreadableFileNamesItsFullPath) {
   std::filesystem::current_path(before);
 }
 
+// A directory's name is anybody's choice of bytes: the message shows them,
+// the terminal does not act on them.
+TEST(SoundDxgFile, AWorkingDirectoryOfOddBytesIsShownPrintably) {
+  ScratchDir dir;
+  const auto before = std::filesystem::current_path();
+  const std::filesystem::path odd = dir.Path() / "clear\x1b[2J\a";
+  std::filesystem::create_directory(odd);
+  std::filesystem::current_path(odd);
+  const std::string parent = std::filesystem::current_path().parent_path().string();
+  EXPECT_EQ(LoadError("sound.dxg"),
+            "Cannot open file \"" + parent +
+                "/clear\\x1b[2J\\x07/sound.dxg\". No such file or directory");
+  std::filesystem::current_path(before);
+}
+
 // Waves held ready for the mixer take about 176 bytes a second each: a file
 // may hold five minutes of sound, whatever its size on disk.
 TEST(SoundDxgFormat, AtMostFiveMinutesOfSoundInAFile) {
@@ -341,17 +333,32 @@ TEST(SoundDxgFile, NotEnoughMemoryNamesTheFile) {
   wave.samples.assign(16u << 20, 7);  // 32 MiB of sound, 44 seconds
   WriteBytes(path, WriteSoundDxg({{"mag0", false, 0, std::move(wave)}}));
   const std::string error = InChild([&] {
-    // Room for the file's bytes, not for its waves as well.
-    std::ifstream status("/proc/self/statm");
-    size_t pages = 0;
-    status >> pages;
-    const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (48u << 20);
-    const rlimit limit{room, room};
-    ::setrlimit(RLIMIT_AS, &limit);
+    LimitMemoryToCurrentPlus(48u << 20);  // room for the file's bytes, not for its waves too
     return LoadError(path);
   });
   EXPECT_EQ(error,
             "Cannot load sound file \"" + path + "\". There is not enough memory for its waves");
+}
+
+// A file of too much sound is refused by its wave headers alone: the memory
+// its samples would take once converted is never asked for.
+TEST(SoundDxgFile, TooLongASoundIsRefusedBeforeItsSamplesAreConverted) {
+  ScratchDir dir;
+  const std::string path = (dir.Path() / "long.dxg").string();
+  PcmWave wave;
+  wave.sampleRate = 1000;
+  wave.channels = 1;
+  wave.bitsPerSample = 16;
+  wave.samples.assign(16u << 20, 7);  // 32 MiB: four and a half hours at 1000 Hz
+  WriteBytes(path, WriteSoundDxg({{"mag0", false, 0, std::move(wave)}}));
+  const std::string error = InChild([&] {
+    LimitMemoryToCurrentPlus(48u << 20);
+    return LoadError(path);
+  });
+  EXPECT_EQ(error,
+            "Damaged sound file \"" + path +
+                "\": wave 1 of 1 (\"mag0\"): the waves up to here play for 16777 seconds, more "
+                "than the 300 a sound file may hold");
 }
 #endif
 

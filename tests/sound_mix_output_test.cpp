@@ -124,6 +124,31 @@ TEST(MixOutput, OverlappingChimesNeverClip) {
   }
 }
 
+// The player's volume scales the sum before the limiter: a quieter mix of
+// overlapping chimes that no longer reaches the ceiling is not limited at all.
+TEST(MixOutput, VolumeScalesTheSumBeforeTheLimiter) {
+  const Clip& chime = BuiltChimes()[0];
+  struct Case {
+    int volume;
+    int starts;  // the same chime, all at once
+  };
+  const Case cases[] = {{100, 1}, {50, 1}, {0, 1}, {1, 1}, {40, 2}, {150, 1}, {-5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("volume " + std::to_string(c.volume) + ", " + std::to_string(c.starts));
+    const int percent = std::clamp(c.volume, 0, 100);
+    std::vector<int16_t> expected(chime->samples.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+      expected[i] = static_cast<int16_t>(int32_t{chime->samples[i]} * c.starts * percent / 100);
+    ASSERT_LE(PeakOf(expected), PeakLimiter::kCeiling);
+    MixRun run;
+    run.mixer.SetVolume(c.volume);
+    EXPECT_EQ(run.mixer.Volume(), percent);
+    for (int k = 0; k < c.starts; ++k) run.mixer.Play(chime, false, 0);
+    run.Until(chime->FrameCount(), {}, [](size_t) {});
+    EXPECT_EQ(run.out, expected);
+  }
+}
+
 // The limiter alone on a level that steps up for a while and back down.
 TEST(MixOutput, LimiterDipsAheadOfALoudPartAndRecoversSlowly) {
   constexpr size_t kQuiet = 4000, kLoud = 2000, kAfter = 2 * kRate;

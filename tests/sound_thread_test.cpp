@@ -137,8 +137,14 @@ struct FormCreateSound : SoundThreadFixture {
     SoundThreadFixture::TearDown();
     std::filesystem::current_path(before);
   }
+  // Where the game was started, and an installed game's data directory.
+  ScratchDir installed;
+  std::vector<DataPlace> Places() const {
+    return {{"", "where the game was started"}, {installed.Path(), "the installed game's data"}};
+  }
   void CreateForm(bool withMessageBox = true) {
     FormServices services;
+    services.soundPlaces = Places();
     services.audio = &device;
     if (withMessageBox) services.messages = &messages;
     form = new TForm1(services);
@@ -147,16 +153,20 @@ struct FormCreateSound : SoundThreadFixture {
   }
 };
 
-std::string MissingFileMessage() {
-  return "Cannot open file \"" + (std::filesystem::current_path() / "sound.dxg").string() +
-         "\". No such file or directory";
+std::string MissingFileMessage(const std::vector<DataPlace>& places) {
+  try {
+    FindDataFile("sound.dxg", places);
+  } catch (const GameError& e) {
+    return e.what();
+  }
+  return "(found)";
 }
 
 TEST_F(FormCreateSound, MissingFileIsReportedAndTheGameGoesOnSilently) {
   CreateForm();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].first, "reveriscape");
-  EXPECT_EQ(messages.shown[0].second, MissingFileMessage());
+  EXPECT_EQ(messages.shown[0].second, MissingFileMessage(Places()));
   EXPECT_EQ(form->DXWaveList1.Count(), 0u);
   SoundThread = new tsound(form->DXWaveList1, RandomBelow);  // a pick-up without waves: silent
   WaitUntil([&] { return SoundThread->Finished(); });
@@ -166,12 +176,13 @@ TEST_F(FormCreateSound, WithoutAMessageBoxTheFailureGoesToStandardError) {
   testing::internal::CaptureStderr();
   CreateForm(false);
   const std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(printed, "reveriscape: " + MissingFileMessage() + "\n");
+  EXPECT_EQ(printed, "reveriscape: " + MissingFileMessage(Places()) + "\n");
 }
 
+// Started anywhere, an installed game plays its installed sounds.
 TEST_F(FormCreateSound, TheBuiltSoundFileHoldsThreeShortOneShotPickUps) {
   std::filesystem::copy_file(std::filesystem::path(REVERISCAPE_BUILD_DIR) / "sound.dxg",
-                             dir.Path() / "sound.dxg");
+                             installed.Path() / "sound.dxg");
   CreateForm();
   EXPECT_TRUE(messages.shown.empty());
   ASSERT_EQ(form->DXWaveList1.Count(), 3u);

@@ -35,7 +35,10 @@ TEST(IcoPack, EveryPictureHasAnEntryPointingAtItsPng) {
   const std::string ico = (dir.Path() / "game.ico").string();
   const std::vector<int> sizes = {16, 48, 256};
   std::string args = ico;
-  for (int size : sizes) args += " " + IconPng(size);
+  for (int size : sizes) {
+    args += ' ';  // not " " + ...: GCC 12 warns falsely (-Wrestrict) on that when optimising
+    args += IconPng(size);
+  }
   ASSERT_EQ(RunPacker(args), 0);
 
   const std::vector<uint8_t> bytes = ReadWholeFile(ico);

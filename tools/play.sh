@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game (release) and starts it. The game opens "sound.dxg" from
-# its working directory, which the build writes next to the binary.
+# Builds the game (release) and starts it in its build directory, where the
+# build writes "sound.dxg" beside the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh

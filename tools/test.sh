@@ -59,9 +59,9 @@ bash tools/windows/test.sh build-windows build-test
 # chromium (the SDL libraries for it are built once and cached).
 bash tools/web/test.sh build-web
 
-# Fuzzing: the readers of "sound.dxg" and of scenarios, half a minute from
-# their seeds (and every input kept from earlier faults), with the
-# sanitizers on. The soak needs no step here: it is a test of its own
+# Fuzzing: the readers of "sound.dxg" and of scenarios, and the game played
+# from any scenario, all at once for half a minute from their seeds (and
+# every input kept from earlier faults), with the sanitizers on. The soak needs no step here: it is a test of its own
 # (Soak.RandomPlay) in the builds above.
 if [ "${1:-}" = "--sanitize" ]; then
   bash tools/fuzz.sh 25

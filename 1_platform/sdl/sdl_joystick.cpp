@@ -1,5 +1,7 @@
 #include "1_platform/sdl/sdl_joystick.h"
 
+#include "1_platform/sdl/sdl_gamepad_reading.h"
+
 namespace {
 int32_t AxisOrCentre(SDL_Joystick* joystick, int axis) {
   // A stick without this axis rests at the centre.
@@ -14,7 +16,9 @@ void SdlJoystickSource::Shutdown() {
   // After SDL_Quit the stick is already gone and must not be closed again.
   if (SDL_WasInit(SDL_INIT_JOYSTICK)) CloseJoystick();
   joystick_ = nullptr;
-  if (ownsSubsystem_ && SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  pad_ = nullptr;
+  if (ownsSubsystem_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   ownsSubsystem_ = false;
   subsystemReady_ = false;
   triedInit_ = false;
@@ -23,9 +27,11 @@ void SdlJoystickSource::Shutdown() {
 bool SdlJoystickSource::EnsureSubsystem() {
   if (!triedInit_) {
     triedInit_ = true;
-    if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+    // The controller subsystem brings the joystick one with it, and reads
+    // SDL_GAMECONTROLLERCONFIG as it starts.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
       subsystemReady_ = true;
-    } else if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
+    } else if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
       subsystemReady_ = true;
       ownsSubsystem_ = true;
     }
@@ -35,13 +41,22 @@ bool SdlJoystickSource::EnsureSubsystem() {
 }
 
 void SdlJoystickSource::CloseJoystick() {
-  if (joystick_) SDL_JoystickClose(joystick_);
+  // A pad owns its joystick and lets go of it itself.
+  if (pad_)
+    SDL_GameControllerClose(pad_);
+  else if (joystick_)
+    SDL_JoystickClose(joystick_);
+  pad_ = nullptr;
   joystick_ = nullptr;
 }
 
 bool SdlJoystickSource::EnsureOpen() {
   if (joystick_ && !SDL_JoystickGetAttached(joystick_)) CloseJoystick();  // pulled out
-  if (!joystick_ && SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);
+  if (!joystick_ && SDL_NumJoysticks() > 0) {
+    if (SDL_IsGameController(0)) pad_ = SDL_GameControllerOpen(0);
+    // A pad the database knows but that will not open as one still reads raw.
+    joystick_ = pad_ ? SDL_GameControllerGetJoystick(pad_) : SDL_JoystickOpen(0);
+  }
   return joystick_ != nullptr;
 }
 
@@ -52,6 +67,10 @@ bool SdlJoystickSource::Read(JoystickReading& reading) {
   // event pump has run since the last frame.
   SDL_JoystickUpdate();
   if (!EnsureOpen()) return false;
+  if (pad_) {
+    ReadGamepad(pad_, reading);
+    return true;
+  }
 
   reading.minX = reading.minY = reading.minZ = 0;
   reading.maxX = reading.maxY = reading.maxZ = kSdlAxisRawMax;

@@ -1,8 +1,10 @@
 #pragma once
-// The first joystick through SDL's joystick API: its first three axes, its
-// first 32 buttons and its first hat (the D-pad). It is opened on the first
-// read that finds one, so a stick plugged in while the game runs is picked
-// up, and one pulled out simply stops contributing; neither is an error.
+// The first joystick. A pad SDL's controller database knows is read by its
+// controls (sdl_gamepad_reading.h); any other stick through SDL's joystick
+// API: its first three axes, its first 32 buttons and its first hat (the
+// D-pad). It is opened on the first read that finds one, so a stick plugged
+// in while the game runs is picked up, and one pulled out simply stops
+// contributing; neither is an error.
 #include <SDL.h>
 
 #include "1_platform/platform_services.h"
@@ -33,6 +35,7 @@ class SdlJoystickSource : public JoystickSource {
   void CloseJoystick();
 
   SDL_Joystick* joystick_ = nullptr;
+  SDL_GameController* pad_ = nullptr;  // set when the database knows the stick
   bool triedInit_ = false;
   bool subsystemReady_ = false;
   bool ownsSubsystem_ = false;

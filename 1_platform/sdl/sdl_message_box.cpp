@@ -7,6 +7,7 @@
 #endif
 
 #include "1_platform/application.h"
+#include "1_platform/box_lines.h"
 #include "1_platform/close_request_watch.h"
 
 namespace {
@@ -38,13 +39,19 @@ void SdlMessageBoxSink::ShowError(const std::string& caption, const std::string&
   }
   const SDL_MessageBoxButtonData ok{
       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+  // The box is as wide as its longest line: one line a sentence keeps it
+  // on a small screen.
+  const std::string lines = BoxLines(text);
   const SDL_MessageBoxData box{
-      SDL_MESSAGEBOX_ERROR, parent_, caption.c_str(), text.c_str(), 1, &ok, nullptr};
+      SDL_MESSAGEBOX_ERROR, parent_, caption.c_str(), lines.c_str(), 1, &ok, nullptr};
   int button = 0;
   bool closed = false;
   {
     CloseRequestWatch watch;
-    const bool shown = SDL_ShowMessageBox(&box, &button) == 0;
+    // Without its watch a box would hold SIGINT and SIGTERM back for as
+    // long as it is up: the line above is then all the player gets, and
+    // the game goes on as after OK.
+    const bool shown = watch.On() && SDL_ShowMessageBox(&box, &button) == 0;
     // Closed by a signal, or by the window manager (no button then).
     closed = watch.Requested() || (shown && button < 0);
   }

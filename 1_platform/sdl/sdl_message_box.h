@@ -3,6 +3,8 @@
 // line on standard error for whoever started the game from a terminal.
 // Closing the box through the window manager, SIGINT or SIGTERM while it is
 // open are close requests: the box goes and the application terminates.
+// Where those could not be watched (the system refused a thread), no box
+// is shown: the line on standard error is the message.
 #include <SDL.h>
 
 #include "1_platform/platform_services.h"

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #endif
+#if defined(REVERISCAPE_X11) && defined(__linux__)
+#include <sys/socket.h>
+#endif
 
 namespace {
 std::atomic<bool> windowLost{false};
@@ -42,7 +45,11 @@ void LeaveLostWindow() {
 
 bool XServerOffersDirectRendering(SDL_Window*) { return true; }
 bool WindowManagerRuns(SDL_Window*) { return true; }
+int XServerProcess(SDL_Window*) { return 0; }
 void WatchX11Display(SDL_Window*) {}
+void SettleX11Display() {}
+void EndX11Watch() {}
+void ShowGameWindow(SDL_Window* window) { SDL_ShowWindow(window); }
 namespace {
 std::string GameWindowLostMessage() { return "reveriscape: lost the display"; }
 }  // namespace
@@ -87,9 +94,26 @@ bool WindowManagerRuns(SDL_Window* window) {
   return found;
 }
 
+int XServerProcess(SDL_Window* window) {
+#if defined(__linux__)
+  Display* display = X11DisplayOf(window);
+  if (!display) return 0;
+  // The peer of a local (Unix-domain) socket is the process that listens
+  // on it: the X server. A server in another process namespace shows as 0.
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return 0;
+  return peer.pid;
+#else
+  (void)window;
+  return 0;
+#endif
+}
+
 namespace {
 pid_t watchingProcess = 0;
-SDL_Window* sdlWindow = nullptr;
+SDL_Window* sdlWindow = nullptr;  // none once the game has let go of it
+Display* watchedDisplay = nullptr;
 // The X window under the game's SDL window; SDL may replace it while it
 // sets up rendering, so it is looked up again whenever a window goes.
 std::atomic<Window> gameWindow{0};
@@ -141,7 +165,7 @@ int WatchForDestroyedWindow(void*, SDL_Event* event) {
       event->syswm.msg->subsystem != SDL_SYSWM_X11)
     return 1;
   const XEvent& x = event->syswm.msg->msg.x11.event;
-  if (x.type != DestroyNotify) return 1;
+  if (x.type != DestroyNotify || !sdlWindow) return 1;
   gameWindow = CurrentXWindow();
   if (x.xdestroywindow.window == gameWindow) EndLoopForLostWindow(0);
   return 1;
@@ -151,12 +175,59 @@ int WatchForDestroyedWindow(void*, SDL_Event* event) {
 void WatchX11Display(SDL_Window* window) {
   sdlWindow = window;
   gameWindow = CurrentXWindow();
-  if (!gameWindow) return;
+  if (!gameWindow || watchingProcess == getpid()) return;
   watchingProcess = getpid();
+  watchedDisplay = X11DisplayOf(window);
   XSetIOErrorHandler(OnConnectionLost);
   XSetErrorHandler(OnXError);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_AddEventWatch(WatchForDestroyedWindow, nullptr);
+}
+
+void SettleX11Display() {
+  if (!watchedDisplay || !sdlWindow) return;
+  XSync(watchedDisplay, False);
+  SDL_PumpEvents();  // a destroy notice, to the watch
+}
+
+void EndX11Watch() {
+  sdlWindow = nullptr;
+  if (watchedDisplay) XSync(watchedDisplay, False);
+}
+
+namespace {
+// Long enough for any window manager at work, as a player would wait.
+constexpr Uint32 kMapWaitMs = 5000;
+constexpr Uint32 kMapPollMs = 2;
+}  // namespace
+
+void ShowGameWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) {
+    SDL_ShowWindow(window);
+    return;
+  }
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  XMapRaised(display, xwindow);
+  XFlush(display);
+  // SDL marks the window shown when its events bring the map notice; its
+  // own SDL_ShowWindow is then nothing more to do. Pumping also runs the
+  // destroy watch and turns SIGINT and SIGTERM into a quit event.
+  const Uint32 start = SDL_GetTicks();
+  auto shown = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; };
+  while (!shown() && !windowLost && SDL_GetTicks() - start < kMapWaitMs) {
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) return;
+    if (!shown()) SDL_Delay(kMapPollMs);
+  }
+  if (!shown() || windowLost) return;
+  // With no window manager nobody gives the window the keyboard, as SDL
+  // does on its own way to show it.
+  if (!WindowManagerRuns(window)) {
+    XSetInputFocus(display, xwindow, RevertToNone, CurrentTime);
+    XFlush(display);
+  }
 }
 
 namespace {

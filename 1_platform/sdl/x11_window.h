@@ -29,8 +29,31 @@ bool XServerOffersDirectRendering(SDL_Window* window);
 // without one, nobody acts on a full-screen request.
 bool WindowManagerRuns(SDL_Window* window);
 
-// Main thread, after SDL_Init; does nothing unless the video driver is X11.
+// The process id of the X server showing the window, as the local socket to
+// it tells (Linux); 0 off X, over the network or wherever it cannot be told.
+int XServerProcess(SDL_Window* window);
+
+// Main thread, after SDL_Init, from the window's creation on; again once
+// rendering is set up, which may have replaced the X window. Does nothing
+// unless the video driver is X11.
 void WatchX11Display(SDL_Window* window);
+// Main thread, in place of SDL_ShowWindow, which on X waits for the window
+// to be mapped and would wait for ever, deaf to SIGINT and SIGTERM, once
+// the window has been destroyed. This wait also ends when the window is
+// lost (the game then ends as for a lost window), at a close request (the
+// message loop then ends the game) and after a few seconds with no answer
+// from the window manager (the window shows whenever it maps it).
+void ShowGameWindow(SDL_Window* window);
+// Main thread, before the game lets go of its window: takes in what the X
+// server still has to say, so that a window another program destroyed
+// meanwhile is known (GameWindowLost) before SDL is asked to take it down,
+// which it cannot do for a window that is gone.
+void SettleX11Display();
+// Main thread, once the game has let go of its window and before SDL_Quit,
+// which puts Xlib's own error handler back (it would end the process from
+// inside SDL_Quit): the server's last errors, about a window that another
+// program destroyed just before the game did, reach the game's handler.
+void EndX11Watch();
 // Whether the game's window went away.
 bool GameWindowLost();
 // Main thread, once the form and its threads are gone: the line, then the

@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "1_platform/application.h"
 #include "1_platform/frame_timer.h"
 #include "1_platform/input.h"
+#include "1_platform/printable_text.h"
 #include "2_world/random.h"
 #include "3_sound/sound_thread.h"
 #include "5_shell/main_form.h"
@@ -17,9 +20,6 @@
 #include "5_shell/scenario/state_line.h"
 
 namespace {
-// The driver's limit on one pass's lag.
-constexpr uint32_t kLongestLag = 3'600'000;
-
 // The driver's stick reads -1000..1000 with the game's 50 % dead zone, so a
 // position past 500 counts. An axis that the game read as s (after its own
 // dead zone) is written as a position that the driver reads with s's sign.
@@ -131,8 +131,22 @@ GameRecorder::~GameRecorder() {
 }
 
 std::string GameRecorder::Begin(const std::string& path, Clock& clock) {
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) return path + ": " + std::strerror(errno);
+  std::string reason;
+  switch (file_.Open(path, &reason)) {
+    case ExclusiveFile::Opened::Busy:
+      return PrintableText(path) + ": another game is recording into it";
+    case ExclusiveFile::Opened::Failed:
+      return PrintableText(path) + ": " + reason;
+    case ExclusiveFile::Opened::Ok:
+      break;
+  }
+  // An earlier game's final state would judge this one, were this one cut short.
+  std::error_code ec;
+  std::filesystem::remove(RecordedEndPath(path), ec);
+  if (ec) {
+    file_.Close();
+    return PrintableText(RecordedEndPath(path)) + ": cannot remove it: " + ec.message();
+  }
   path_ = path;
   begun_ = true;
   origin_ = clock.NowMs();
@@ -143,11 +157,11 @@ std::string GameRecorder::Begin(const std::string& path, Clock& clock) {
     return v;
   });
   SetSideDrawObserver([this](uint64_t step) { NoteSoundDraw(step); });
-  out_ << "# A game of reveriscape, recorded. Replay it with reveriscape-sim, or\n"
-          "# watch it with reveriscape --play; its final state is in the .state file.\n"
-       << "version " << GameVersion() << "\n"
-       << "print off\n";
-  out_.flush();
+  Put("# A game of reveriscape, recorded. Replay it with reveriscape-sim, or\n"
+      "# watch it with reveriscape --play; its final state is in the .state file.\n");
+  Put(std::string("version ") + GameVersion() + "\n");
+  Put("recording begins\nprint off\n");
+  Flush();
   return {};
 }
 
@@ -210,25 +224,40 @@ void GameRecorder::NoteSoundDraw(uint64_t step) {
 void GameRecorder::WritePending() {
   if (pendingTurns_ > 0) Note("");  // closes the run of turns
   for (const std::string& line : pending_)
-    if (!line.empty()) out_ << line << '\n';
+    if (!line.empty()) Put(line + '\n');
   pending_.clear();
   std::vector<uint64_t> draws;
   {
     std::lock_guard lock(soundMutex_);
     draws.swap(soundDraws_);
   }
-  for (uint64_t step : draws) out_ << "sound-draw " << step << '\n';
+  for (uint64_t step : draws) Put("sound-draw " + std::to_string(step) + '\n');
+}
+
+void GameRecorder::Flush() {
+  std::string reason;
+  if (!failed_ && !chunk_.empty() && !file_.Write(chunk_, &reason)) WriteFailed(path_, reason);
+  chunk_.clear();
+}
+
+// Said at once: the player may want to stop and make room rather than play
+// on for a recording that will not replay.
+void GameRecorder::WriteFailed(const std::string& what, const std::string& reason) {
+  if (failed_) return;
+  failed_ = true;
+  std::fprintf(stderr,
+               "reveriscape: cannot write the recording %s: %s; the game goes on unrecorded\n",
+               PrintableText(what).c_str(), reason.c_str());
 }
 
 // Passes with the window in the background move the driver's clock and run
-// nothing else.
+// nothing else. The clock is 32 bits: a step back is a lag that wraps.
 void GameRecorder::AdvanceUnfocused(uint32_t to) {
-  while (simNow_ != to) {
-    const uint32_t lag = std::min(to - simNow_, kLongestLag);
-    pending_.push_back("frames 1 lag " + std::to_string(lag));
-    lastLag_ = static_cast<int32_t>(lag);
-    simNow_ += lag;
-  }
+  if (simNow_ == to) return;
+  const uint32_t lag = to - simNow_;
+  pending_.push_back("frames 1 lag " + std::to_string(lag));
+  lastLag_ = lag;
+  simNow_ = to;
 }
 
 void GameRecorder::FocusChanged(bool active, const FrameTimer& timer) {
@@ -250,18 +279,17 @@ void GameRecorder::FocusChanged(bool active, const FrameTimer& timer) {
 void GameRecorder::FrameRan(int32_t lagCount, const FrameTimer& timer) {
   if (ended_) return;
   const uint32_t now = timer.LastTick() - origin_;
-  const auto lag = static_cast<int32_t>(now - simNow_);
+  // As the timer reckons it: an hour's pause or a clock stepped back is one
+  // lag of the 32-bit clock, which the driver takes as it is.
+  const uint32_t lag = now - simNow_;
   WritePending();
-  if (lag == lastLag_)
-    out_ << "frames 1\n";
-  else
-    out_ << "frames 1 lag " << lag << '\n';
+  Put(lag == lastLag_ ? std::string("frames 1\n") : "frames 1 lag " + std::to_string(lag) + '\n');
   lastLag_ = lag;
   simNow_ = now;
   ++frames_;
   lastLagCount_ = lagCount;
   if (screen_) screen_->FrameEnded();
-  out_.flush();
+  Flush();
   CheckQuit(true);  // the quit key: the frame ran to its end, nothing after it counts
 }
 
@@ -285,17 +313,24 @@ void GameRecorder::Finish(bool quitInFrame) {
   if (Application.Terminated() && !quitInFrame && !quitNoted_)
     Note("menu exit  # the window was closed");
   WritePending();
-  out_ << "print end\n";
-  out_.flush();
+  Put("print end\n");
+  Flush();
   ended_ = true;
   SetSideDrawObserver(nullptr);
   SetReseedSource(nullptr);
-  if (!form_) return;
-  finalState_ = StateLine(*form_, frames_, lastLagCount_);
-  std::ofstream state(RecordedEndPath(path_), std::ios::binary | std::ios::trunc);
-  state << finalState_ << '\n';
-  // A full disk must not pass for a recording that will replay.
-  if (!out_ || !state.flush())
-    std::fprintf(stderr, "reveriscape: the recording %s or its final state could not be written\n",
-                 path_.c_str());
+  if (form_) {
+    finalState_ = StateLine(*form_, frames_, lastLagCount_);
+    const std::string statePath = RecordedEndPath(path_);
+    if (!failed_) {
+      std::ofstream state(statePath, std::ios::binary | std::ios::trunc);
+      state << finalState_ << '\n';
+      if (!state.flush())
+        WriteFailed(statePath, errno ? std::strerror(errno) : "it could not be written");
+    }
+  }
+  // Only a recording written whole gets its end mark: after everything else,
+  // its final state included, so a game killed before this line has none.
+  Put("recording ends\n");
+  Flush();
+  file_.Close();
 }

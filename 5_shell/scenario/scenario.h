@@ -4,9 +4,18 @@
 // pictures and state prints. Parsed whole before anything runs, so a typo
 // on line 900 stops the run before frame 1.
 #include <cstdint>
+#include <deque>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Some twenty hours of recorded play (a frame is a line of about ten
+// bytes); a file beyond it is refused before a byte of it is read.
+inline constexpr uint64_t kMaxScenarioBytes = 64ull << 20;
+// The longest line any command needs (a long lag list) is far shorter.
+inline constexpr size_t kMaxScenarioLineBytes = 64u << 10;
 
 // "file:line: reason", or "path: reason" for a file that cannot be read.
 class ScenarioError : public std::runtime_error {
@@ -22,7 +31,7 @@ struct KeyRef {
   bool operator==(const KeyRef&) const = default;
 };
 
-enum class CommandKind {
+enum class CommandKind : uint8_t {
   Frames,   // count, lags
   Hold,     // keys
   Release,  // keys
@@ -44,30 +53,51 @@ enum class CommandKind {
   PrintOff,
 };
 
+// Small and of one size: a long recording holds millions of them.
 struct Command {
   CommandKind kind{};
-  int line = 0;
-  int64_t count = 0;
-  std::vector<int32_t> lags;
-  std::vector<KeyRef> keys;
   char axis = 0;
-  int32_t value = 0;
   bool down = false;
+  int32_t line = 0;
+  int32_t value = 0;
   uint32_t seed = 0;
-  std::string text;
+  int64_t count = 0;
+  // Where its lags (Frames), keys (Hold, Release) or text (Menu, Png) stand
+  // in the scenario's tables; the frames lines that keep the last lag list
+  // all point at the one copy of it.
+  uint32_t from = 0, size = 0;
 };
 
 struct Scenario {
-  std::string name;  // as given on the command line: used in messages
-  std::vector<Command> commands;
+  std::string name;              // as given on the command line: used in messages
+  std::deque<Command> commands;  // grows block by block, never copied whole
   // Words that hold for the whole run, wherever they stand in the file:
   // the step numbers of the sound threads' draws ("sound-draw N"), and
   // whether the state is printed when the run ends ("print end").
   std::vector<uint64_t> soundDraws;
   bool printAtEnd = false;
+  // A recording's marks: its "version" line, and the "recording begins"
+  // and "recording ends" lines that tell a whole recording from one cut short.
+  bool hasVersion = false;
+  bool recordingBegins = false;
+  bool recordingEnds = false;
+
+  std::vector<uint32_t> lagTable;
+  std::vector<KeyRef> keyTable;
+  std::string textTable;
+  std::span<const uint32_t> Lags(const Command& c) const {
+    return std::span(lagTable).subspan(c.from, c.size);
+  }
+  std::span<const KeyRef> Keys(const Command& c) const {
+    return std::span(keyTable).subspan(c.from, c.size);
+  }
+  std::string_view Text(const Command& c) const {
+    return std::string_view(textTable).substr(c.from, c.size);
+  }
 };
 
 // Raises ScenarioError naming `name` and the line.
-Scenario ParseScenario(const std::string& text, const std::string& name);
-// Reads the file first; a missing file names the path and the system's reason.
-Scenario LoadScenario(const std::string& path);
+Scenario ParseScenario(std::string_view text, const std::string& name);
+// Reads and parses the file line by line; a missing file names the path and
+// the system's reason. A file of more than `maxBytes` is refused.
+Scenario LoadScenario(const std::string& path, uint64_t maxBytes = kMaxScenarioBytes);

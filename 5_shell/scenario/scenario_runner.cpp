@@ -2,15 +2,17 @@
 
 #include <exception>
 #include <memory>
-#include <thread>
+#include <new>
 
 #include "1_platform/application.h"
+#include "1_platform/failure_text.h"
+#include "1_platform/printable_text.h"
 #include "2_world/random.h"
 #include "3_sound/sound_thread.h"
 #include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/key_names.h"
-#include "5_shell/scenario/printable_text.h"
+#include "5_shell/scenario/sound_draw_settle.h"
 #include "5_shell/scenario/state_line.h"
 
 namespace {
@@ -70,7 +72,7 @@ class LoopBinding {
   FrameTimer& timer_;
 };
 
-TMenuItem* MenuItemNamed(TForm1& form, const std::string& word) {
+TMenuItem* MenuItemNamed(TForm1& form, std::string_view word) {
   if (word == "exit") return &form.exit1;
   if (word == "N1") return &form.N1;
   if (word == "N2") return &form.N2;
@@ -105,6 +107,7 @@ int ScenarioRunner::Run() {
   services.messages = &messages_;
   services.decoder = parts_.decoder;
   services.startAIThread = false;  // turns run where the scenario says
+  services.loadSounds = parts_.loadSounds;
 
   std::unique_ptr<TForm1> form;
   try {
@@ -112,12 +115,13 @@ int ScenarioRunner::Run() {
     Form1 = form.get();
     form->FormCreate();
   } catch (const std::exception& e) {
-    messages_.ShowError(Application.Title, e.what());
+    messages_.ShowError(Application.Title, FailureText(e, "start the game"));
     setup.Release();
     form.reset();
     return 1;
   }
 
+  int32_t line = 0;  // of the command running
   try {
     if (parts_.formReady) parts_.formReady(*form);
     form->Show();
@@ -131,10 +135,17 @@ int ScenarioRunner::Run() {
     TakeEvents();
     for (const Command& c : scenario_.commands) {
       if (Over()) break;
+      line = c.line;
       Execute(f, c);
     }
     finalState_ = StateLine(f, frame_, lastLag_);
     if (scenario_.printAtEnd) out_ << finalState_ << '\n';
+  } catch (const std::bad_alloc&) {
+    setup.Release();
+    form.reset();
+    throw ScenarioError(PrintableText(scenario_.name) + ":" + std::to_string(line) +
+                        ": there is not enough memory to go on playing (frame " +
+                        std::to_string(frame_) + ")");
   } catch (...) {
     setup.Release();
     form.reset();
@@ -209,16 +220,17 @@ void ScenarioRunner::Execute(TForm1& form, const Command& c) {
       screen_.lost = false;
       break;
     case CommandKind::Menu:
-      if (const TMenuItem* item = MenuItemNamed(form, c.text))
+      if (const TMenuItem* item = MenuItemNamed(form, scenario_.Text(c)))
         loop_.PostChoice([item] { item->Click(); });
       TakeEvents();
       break;
     case CommandKind::Png: {
-      const std::string reason = parts_.writePng ? parts_.writePng(form.DXDraw1.Surface, c.text)
+      const std::string path(scenario_.Text(c));
+      const std::string reason = parts_.writePng ? parts_.writePng(form.DXDraw1.Surface, path)
                                                  : "pictures are not written here";
       if (!reason.empty())
         throw ScenarioError(PrintableText(scenario_.name + ":" + std::to_string(c.line) +
-                                          ": cannot write '" + c.text + "': " + reason));
+                                          ": cannot write '" + path + "': " + reason));
       break;
     }
     case CommandKind::Print:
@@ -234,28 +246,21 @@ void ScenarioRunner::Execute(TForm1& form, const Command& c) {
 }
 
 void ScenarioRunner::SetKeys(TForm1& form, const Command& c, bool down) {
-  for (const KeyRef& k : c.keys) {
+  for (const KeyRef& k : scenario_.Keys(c)) {
     const int32_t code = k.isState ? KeyForState(form, k.code) : k.code;
     if (code >= 1 && code <= 255) keyboard_.keys[code] = down ? 0x80 : 0;
   }
 }
 
-// A sound thread draws its wave from the shared generator. A draw that the
-// scenario places ("sound-draw") is made when the generator's history gets
-// there; any other is made right after the frame or turn that started its
-// thread, so it comes at the same place in every run.
-static void SettleSoundDraws(uint64_t threadsBefore) {
-  while (true) {
-    GrantSideDraws();
-    if (SideDrawArrivals() >= tsound::StartedCount() - threadsBefore) return;
-    std::this_thread::yield();  // a thread just started is on its way to its draw
-  }
+// The sound threads started since the run began, each with its one draw.
+uint64_t ScenarioRunner::SoundThreadsStarted() const {
+  return tsound::StartedCount() - soundThreadsBefore_;
 }
 
 void ScenarioRunner::RunTurns(int64_t count) {
   for (int64_t i = 0; i < count && !Over(); ++i) {
     RunEnemyTurn();
-    SettleSoundDraws(soundThreadsBefore_);
+    SettleSoundDraws(SoundThreadsStarted());
   }
 }
 
@@ -270,7 +275,8 @@ void ScenarioRunner::TakeEvents() { Application.RunOnce(); }
 // window is in front.
 void ScenarioRunner::RunFrames(const Command& c) {
   for (int64_t i = 0; i < c.count && !Over(); ++i) {
-    loop_.BeginPass(static_cast<uint32_t>(c.lags[static_cast<size_t>(i) % c.lags.size()]));
+    const std::span<const uint32_t> lags = scenario_.Lags(c);
+    loop_.BeginPass(lags[static_cast<size_t>(i) % lags.size()]);
     HandTurnsOver(turnsPerFrame_);
     while (loop_.PassPending() && !Over()) Application.RunOnce();
   }
@@ -279,7 +285,7 @@ void ScenarioRunner::RunFrames(const Command& c) {
 void ScenarioRunner::FrameRan(TForm1& form, int32_t lagCount) {
   lastLag_ = lagCount;
   form.DXTimer1Timer(lagCount);
-  SettleSoundDraws(soundThreadsBefore_);
+  SettleSoundDraws(SoundThreadsStarted());
   ++frame_;
   if (printEvery_ > 0 && frame_ % printEvery_ == 0) Print(form);
 }

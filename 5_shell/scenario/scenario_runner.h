@@ -31,6 +31,7 @@ struct ScenarioParts {
   std::function<std::string(const Surface16&, const std::string&)> writePng;
   // Once the form has been created (the window side shows its menu).
   std::function<void(TForm1&)> formReady;
+  bool loadSounds = true;  // false: no "sound.dxg" is looked for, nothing said of it
 };
 
 class ScenarioRunner {
@@ -61,6 +62,7 @@ class ScenarioRunner {
   void SetKeys(TForm1& form, const Command& c, bool down);
   void Print(TForm1& form);
   uint32_t NextReseedValue();
+  uint64_t SoundThreadsStarted() const;
   bool Over() const;
 
   const Scenario& scenario_;

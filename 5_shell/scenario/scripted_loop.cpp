@@ -29,9 +29,10 @@ void ScriptedLoop::WaitEvents(int timeoutMs) {
     }
     now = moment_;
   }
-  // An endless wait: the window is in the background and no frame will come
-  // in this pass, so its time was all it had.
-  if (timeoutMs < 0) passPending_ = false;
+  // An endless wait in the background: no frame will come in this pass, so
+  // its time was all it had. In front, a frame a whole clock turn less a
+  // millisecond away (the clock stepped back by one) is still to come.
+  if (timeoutMs < 0 && !focused) passPending_ = false;
 }
 
 uint32_t ScriptedLoop::MsUntilFrame(uint32_t at) const {

@@ -1,6 +1,7 @@
 #include "5_shell/sdl/early_pictures.h"
 
 #include <string>
+#include <system_error>
 
 #include "1_platform/sdl/png_decoder.h"
 #include "assets/embedded_files.h"
@@ -11,17 +12,25 @@ EarlyPictures::EarlyPictures() {
       pictures_.emplace_back();
       pictures_.back().data = file->data;
     }
-#if defined(__EMSCRIPTEN__)
-  DecodeAll();  // a new thread would wait for the page's loop, which this blocks
-#else
-  thread_ = std::thread([this] { DecodeAll(); });
+#if !defined(__EMSCRIPTEN__)  // a new thread would wait for the page's loop, which Finish blocks
+  try {
+    thread_ = std::thread([this] { DecodeAll(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: Finish decodes them itself.
+  }
 #endif
 }
 
-EarlyPictures::~EarlyPictures() { Finish(); }
+EarlyPictures::~EarlyPictures() {
+  if (thread_.joinable()) thread_.join();
+}
 
 void EarlyPictures::Finish() {
-  if (thread_.joinable()) thread_.join();
+  if (thread_.joinable())
+    thread_.join();
+  else if (!decoded_)
+    DecodeAll();
+  decoded_ = true;
 }
 
 void EarlyPictures::DecodeAll() {

@@ -1,8 +1,8 @@
 #pragma once
 // The game's pictures decoded on a thread of their own while SDL connects
 // to the display and opens the window (which takes longer), so the form
-// finds them ready and the first frame comes sooner. In a page everything
-// runs on the one thread: there they are decoded when the form asks.
+// finds them ready and the first frame comes sooner. In a page, or when the
+// system gives no thread, they are decoded when the main thread asks.
 #include <exception>
 #include <thread>
 #include <vector>
@@ -35,4 +35,5 @@ class EarlyPictures {
 
   std::vector<Early> pictures_;
   std::thread thread_;
+  bool decoded_ = false;  // read by the main thread only
 };

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "1_platform/application.h"
+#include "1_platform/close_signals.h"
+#include "1_platform/failure_text.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
 #include "1_platform/sdl/sdl_message_box.h"
@@ -27,26 +29,38 @@
 #include "5_shell/sdl/playback_main.h"
 #include "5_shell/sdl/sdl_event_source.h"
 #include "5_shell/sdl/sdl_presenter.h"
+#include "5_shell/sdl/settings_keeper.h"
 #include "5_shell/sdl/ttf_text_writer.h"
 #include "5_shell/sdl/window_icon.h"
 #include "5_shell/sdl/window_mode.h"
+#include "5_shell/settings/rebound_keyboard.h"
+#include "5_shell/settings/settings_file.h"
 
 namespace {
 constexpr char kTitle[] = "reveriscape";
 
-// SDL_Quit on every way out, after everything else has gone.
+// SDL_Quit on every way out, after everything else has gone, the window
+// included; if that one turns out to have been destroyed by another
+// program first, the end is the lost window's. SDL's handler for SIGINT and
+// SIGTERM goes with SDL: from then on a close request has nothing left to
+// close.
 struct SdlSession {
-  ~SdlSession() { SDL_Quit(); }
+  ~SdlSession() {
+    EndX11Watch();
+    if (GameWindowLost()) LeaveLostWindow();
+    HoldCloseSignalsForGood();
+    SDL_Quit();
+  }
 };
 
 // The parts of the window that the form draws through and reads from.
 struct Screen {
-  Screen(SDL_Window* window, bool fullScreen, ScaleMode scaling)
+  Screen(SDL_Window* window, bool fullScreen, ScaleMode scaling, const RememberedWindow& remembered)
       : menuFont(OpenEmbeddedFont(kMenuPoints)),
         painter(menuFont.get()),
         presenter(MakePresenter(window, scaling)),
         events(window, presenter.get()),
-        mode(window, fullScreen) {}
+        mode(window, fullScreen, remembered) {}
   ~Screen() { joystick.Shutdown(); }  // let go of the stick before SDL goes
   TtfTextWriter overlay;
   TtfFontPtr menuFont;
@@ -58,7 +72,8 @@ struct Screen {
   SdlKeyboardSource keyboard;
   MenuKeyMask gameKeys{&keyboard};  // what the form and its recorder read
   SdlJoystickSource joystick;
-  SdlAudioDevice audio;  // outlives the form, whose sound output closes it
+  SdlAudioDevice audio;                      // outlives the form, whose sound output closes it
+  std::unique_ptr<SettingsKeeper> settings;  // null: no settings file this run
 };
 
 // What the window and the message loop call into the form through: set
@@ -79,10 +94,11 @@ class FormHooks {
       Application.clock = &screen.clock;
       Application.events = &screen.events;
       Application.timer = &form.DXTimer1;
-      Application.onTimer = [f = &form, recorder, &mode = screen.mode](int32_t lagCount) {
+      Application.onTimer = [f = &form, recorder, &screen](int32_t lagCount) {
         f->DXTimer1Timer(lagCount);
         if (recorder) recorder->FrameRan(lagCount, f->DXTimer1);
-        mode.FinishStart();
+        screen.mode.FinishStart();
+        if (screen.settings) screen.settings->Watch(screen.clock.NowMs());
       };
       // The pick-up sounds are heard only while the game is in front.
       Application.onActiveChange = [f = &form, recorder](bool active) {
@@ -135,11 +151,12 @@ bool OnRealScreen() {
 class FormRun {
  public:
   FormRun(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages, GameRecorder* recorder,
-          PictureDecoder decoder)
+          const GameSettings& settings, PictureDecoder decoder)
       : screen_(screen),
         window_(window),
         messages_(messages),
         recorder_(recorder),
+        settings_(settings),
         decoder_(std::move(decoder)) {}
   FormRun(const FormRun&) = delete;
   FormRun& operator=(const FormRun&) = delete;
@@ -156,6 +173,8 @@ class FormRun {
   SDL_Window* window_;
   SdlMessageBoxSink& messages_;
   GameRecorder* recorder_;
+  const GameSettings& settings_;
+  std::unique_ptr<ReboundKeyboard> reboundKeys_;
   PictureDecoder decoder_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<MenuBar> bar_;
@@ -173,6 +192,12 @@ bool FormRun::Begin() {
   services.text = &screen.overlay;
   services.messages = &messages_;
   services.keyboard = &screen.gameKeys;
+  // The player's keys, over the keys the menu holds back (which it knows by
+  // the keys pressed) and beneath what records them.
+  if (settings_.keys != DefaultKeyTable()) {
+    reboundKeys_ = std::make_unique<ReboundKeyboard>(screen.gameKeys, settings_.keys);
+    services.keyboard = reboundKeys_.get();
+  }
   services.joystick = &screen.joystick;
   services.audio = &screen.audio;
   services.decoder = decoder_;
@@ -187,8 +212,9 @@ bool FormRun::Begin() {
     form_ = std::make_unique<TForm1>(services);
     Form1 = form_.get();
     form_->FormCreate();
+    form_->DXSound1.SoundMixer().SetVolume(settings_.volume);
   } catch (const std::exception& e) {
-    messages_.ShowError(kTitle, e.what());
+    messages_.ShowError(kTitle, FailureText(e, "start the game"));
     form_.reset();  // its destructor stops the threads FormCreate started
     return false;
   }
@@ -201,13 +227,13 @@ bool FormRun::Begin() {
   try {
     if (!Application.Terminated()) {  // not closed while a message box was open
       form_->Show();
-      SDL_ShowWindow(window_);
+      ShowGameWindow(window_);
       SDL_RaiseWindow(window_);
       messages_.SetParent(window_);
       Application.BeginRun();
     }
   } catch (const std::exception& e) {
-    messages_.ShowError(kTitle, e.what());
+    messages_.ShowError(kTitle, FailureText(e, "show the game"));
     status_ = 1;
     Application.Terminate();
   }
@@ -219,7 +245,7 @@ bool FormRun::Step() {
   try {
     Application.RunOnce();
   } catch (const std::exception& e) {
-    messages_.ShowError(kTitle, e.what());
+    messages_.ShowError(kTitle, FailureText(e, "go on playing"));
     status_ = 1;
     return false;
   }
@@ -227,7 +253,12 @@ bool FormRun::Step() {
 }
 
 int FormRun::End() {
-  if (recorder_) recorder_->End();
+  if (recorder_) {
+    recorder_->End();
+    // Told when it happened; the status says it too, for whoever started us.
+    if (recorder_->Failed() && status_ == 0) status_ = 1;
+  }
+  if (screen_.settings) screen_.settings->Finish();
   hooks_.reset();  // nothing reaches the form or its bar once they start to go
   bar_.reset();
   form_.reset();
@@ -250,15 +281,17 @@ bool SkipImpossibleWayland() {
 }
 
 // What could not be had: SDL's reason and the driver named, or where only
-// X and the console were tried, the X display asked for.
+// X and the console were tried, the X display asked for (and SDL's reason,
+// which tells a server that is not there from one that refused us).
 std::string WhyNoDisplay(bool onlyXOrConsole) {
   const std::string reason = SDL_GetError();
   if (const char* driver = SDL_getenv("SDL_VIDEODRIVER"))
     return reason + " (SDL_VIDEODRIVER is \"" + driver + "\")";
   const char* display = SDL_getenv("DISPLAY");
   if (onlyXOrConsole)
-    return display ? std::string("no X server answers at DISPLAY \"") + display + "\""
-                   : "no X display to show the game on (DISPLAY is not set)";
+    return display
+               ? std::string("no X server answers at DISPLAY \"") + display + "\" (" + reason + ")"
+               : "no X display to show the game on (DISPLAY is not set)";
   return reason + (display ? std::string(" (DISPLAY is \"") + display + "\")"
                            : std::string(" (DISPLAY is not set)"));
 }
@@ -272,6 +305,7 @@ struct SteppedGame::Parts {
   std::optional<TtfLibrary> ttf;
   std::unique_ptr<Screen> screen;
   std::unique_ptr<GameRecorder> recorder;
+  GameSettings settings;  // the player's file, read once at the start
   std::unique_ptr<FormRun> form;
   int status = 0;
   bool ended = true;
@@ -285,14 +319,44 @@ SteppedGame::SteppedGame(const GameOptions& options) : parts_(std::make_unique<P
 
 SteppedGame::~SteppedGame() { Finish(); }
 
-int SteppedGame::Start(const GameOptions& options) {
+namespace {
+// The player's settings file, read; its warnings told.
+SettingsFileRead ReadPlayersSettings(const std::string& path) {
+  if (path.empty()) return {};
+  SettingsFileRead read = LoadSettingsFile(path);
+  for (const std::string& warning : read.parsed.warnings)
+    std::fprintf(stderr, "%s: %s\n", kTitle, warning.c_str());
+  return read;
+}
+
+// A game that has come up on the screen leaves a settings file to edit
+// where there was none.
+void WriteFirstSettings(const std::string& path, const SettingsFileRead& read) {
+  if (path.empty() || read.found != SettingsFileRead::Found::No) return;
+  const std::string failed = SaveSettingsFile(path, read.parsed.settings);
+  if (!failed.empty())
+    std::fprintf(stderr, "%s: cannot save the settings: %s\n", kTitle, failed.c_str());
+}
+}  // namespace
+
+int SteppedGame::Start(const GameOptions& asked) {
   Parts& p = *parts_;
   p.pictures.emplace();
+  const std::string settingsPath = SettingsFilePath();
+  const SettingsFileRead read = ReadPlayersSettings(settingsPath);
+  p.settings = read.parsed.settings;
+  // The command line decides first; the settings file where it leaves a choice open.
+  const GameOptions options = WithSettings(asked, p.settings);
   const bool onlyXOrConsole = SkipImpossibleWayland();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
-                 WhyNoDisplay(onlyXOrConsole).c_str());
-    return 1;
+  IgnoreBrokenPipes();
+  {
+    CloseSignalsHeld held;  // until SDL's handler for them is in place
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      held.Keep();  // the game ends here, as it would at a close request
+      std::fprintf(stderr, "%s: cannot open a display: %s\n", kTitle,
+                   WhyNoDisplay(onlyXOrConsole).c_str());
+      return 1;
+    }
   }
   p.session.emplace();
   if (!OnRealScreen()) {
@@ -300,28 +364,31 @@ int SteppedGame::Start(const GameOptions& options) {
     return 1;
   }
   // Without a joystick or a sound device the game still plays.
-  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_InitSubSystem(SDL_INIT_AUDIO);
 
   Application.Title = kTitle;
   const bool fullScreen = options.screen != GameOptions::Screen::Window;
-  p.window.reset(WindowMode::CreateGameWindow(kTitle, fullScreen));
+  const RememberedWindow remembered{p.settings.windowSize, p.settings.windowPlace};
+  p.window.reset(WindowMode::CreateGameWindow(kTitle, fullScreen, remembered));
   if (!p.window) {
     p.messages.ShowError(kTitle, std::string("Cannot open the game's window: ") + SDL_GetError());
     return 1;
   }
   SDL_Window* window = p.window.get();
-  p.pictures->Finish();  // SDL_image is the main thread's again
-  SetGameIcon(window);   // without it the desktop shows its own
+  WatchX11Display(window);  // it may be destroyed before it is ever shown
+  p.pictures->Finish();     // SDL_image is the main thread's again
+  SetGameIcon(window);      // without it the desktop shows its own
   try {
     p.ttf.emplace();
-    p.screen =
-        std::make_unique<Screen>(window, fullScreen, options.scaling.value_or(kDefaultScaleMode));
+    p.screen = std::make_unique<Screen>(window, fullScreen,
+                                        options.scaling.value_or(kDefaultScaleMode), remembered);
     Screen& screen = *p.screen;
     WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {
-      return RunPlayback(options, {window, *screen.presenter, screen.events, screen.overlay,
-                                   screen.painter, screen.keyboard, screen.audio});
+      return RunPlayback(options,
+                         {window, *screen.presenter, screen.events, screen.overlay, screen.painter,
+                          screen.keyboard, screen.audio, p.settings.volume});
     }
     if (!options.record.empty()) {
       p.recorder = std::make_unique<GameRecorder>();
@@ -331,16 +398,21 @@ int SteppedGame::Start(const GameOptions& options) {
         return 1;
       }
     }
-    p.form = std::make_unique<FormRun>(screen, window, p.messages, p.recorder.get(),
+    if (!settingsPath.empty()) {
+      screen.settings = std::make_unique<SettingsKeeper>(
+          settingsPath, p.settings, read.found != SettingsFileRead::Found::Unreadable, screen.mode);
+    }
+    p.form = std::make_unique<FormRun>(screen, window, p.messages, p.recorder.get(), p.settings,
                                        p.pictures->Decoder());
     if (!p.form->Begin()) {
       p.form.reset();
       return 1;
     }
+    WriteFirstSettings(settingsPath, read);
     p.ended = false;
     return 0;
   } catch (const std::exception& e) {
-    p.messages.ShowError(kTitle, e.what());
+    p.messages.ShowError(kTitle, FailureText(e, "open the game's window"));
     return 1;
   }
 }
@@ -356,6 +428,7 @@ int SteppedGame::Finish() {
   if (p.form) p.status = p.form->End();
   p.form.reset();
   p.ended = true;
+  if (p.session) SettleX11Display();
   if (p.session && GameWindowLost()) LeaveLostWindow();
   return p.status;
 }

@@ -4,14 +4,14 @@
 #include <emscripten.h>
 #endif
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "1_platform/printable_text.h"
 #include "1_platform/sdl/png_decoder.h"
+#include "1_platform/sdl/x11_window.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/recorded_end.h"
 #include "5_shell/scenario/scenario.h"
@@ -20,6 +20,7 @@
 #include "5_shell/sdl/menu_bar_painter.h"
 #include "5_shell/sdl/sdl_event_source.h"
 #include "5_shell/sdl/sdl_presenter.h"
+#include "5_shell/sdl/timedemo_watch.h"
 
 namespace {
 constexpr int kEscape = 27;  // the quit key's virtual-key code
@@ -73,8 +74,6 @@ class PlaybackWindow : public ScenarioWindow {
   bool quit_ = false;
   uint32_t start_ = 0;
 };
-
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 }  // namespace
 
 int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
@@ -87,31 +86,34 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
+  const RecordingWholeness whole = CheckRecordingWhole(scenario, options.partial);
+  if (!whole.note.empty()) std::fprintf(stderr, "%s\n", whole.note.c_str());
+  if (whole.endsEarly) return 1;
 
   PlaybackWindow window(screen, paced);
+  TimedemoWatch watch(screen.presenter, screen.window);
   std::unique_ptr<MenuBar> bar;
   ScenarioParts parts;
-  parts.screen = &screen.presenter;
+  parts.screen = paced ? static_cast<Presenter*>(&screen.presenter) : &watch;
   parts.text = &screen.overlay;
   parts.decoder = DecodePng;
   parts.audio = &screen.audio;
   parts.window = &window;
   parts.writePng = [](const Surface16&, const std::string&) { return std::string(); };
   parts.formReady = [&](TForm1& form) {
+    form.DXSound1.SoundMixer().SetVolume(screen.volume);
     // The menu bar shows what it shows in the game (the hero's coordinates),
     // but clicks on it are the player's and do nothing here.
     bar = std::make_unique<MenuBar>(
         &form.MainMenu1,
         [&painter = screen.painter](const std::string& s) { return painter.TextWidth(s); });
     screen.presenter.SetMenuBar(bar.get(), &screen.painter);
-    SDL_ShowWindow(screen.window);
+    ShowGameWindow(screen.window);
     SDL_RaiseWindow(screen.window);
   };
 
   std::ostringstream prints;  // the scenario's own prints go to standard output
   ScenarioRunner runner(scenario, prints, parts);
-  const auto wallStart = std::chrono::steady_clock::now();
-  const double cpuStart = CpuSeconds();
   int status = 1;
   try {
     status = runner.Run();
@@ -121,31 +123,25 @@ int RunPlayback(const GameOptions& options, const PlaybackScreen& screen) {
     return 1;
   }
   screen.presenter.SetMenuBar(nullptr, nullptr);
-  const double cpu = CpuSeconds() - cpuStart;
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::fputs(prints.str().c_str(), stdout);
   if (status != 0) return status;
 
-  if (!paced) {
-    const int64_t frames = runner.Frames();
-    std::printf("timedemo: %lld frames in %.3f s, %.1f frames per second, %.3f ms CPU per frame\n",
-                static_cast<long long>(frames), wall, wall > 0 ? frames / wall : 0.0,
-                frames > 0 ? cpu * 1000.0 / frames : 0.0);
+  if (!paced && ReportTimedemo(watch.Figures(), options.plot) != 0) status = 1;
+  // Judged before anything is written, so the state written cannot be the
+  // one it is judged by.
+  const std::string differs =
+      runner.Stopped() ? std::string() : CheckRecordedEnd(path, runner.FinalState());
+  if (!differs.empty()) {
+    std::fprintf(stderr, "%s\n", differs.c_str());
+    status = 1;
   }
   if (!options.state.empty()) {
     std::ofstream out(options.state, std::ios::binary | std::ios::trunc);
     out << runner.FinalState() << '\n';
     if (!out.flush()) {
-      std::fprintf(stderr, "reveriscape: cannot write %s\n", options.state.c_str());
-      return 1;
+      std::fprintf(stderr, "reveriscape: cannot write %s\n", PrintableText(options.state).c_str());
+      status = 1;
     }
   }
-  if (runner.Stopped()) return 0;  // the player quit: nothing to compare
-  const std::string differs = CheckRecordedEnd(path, runner.FinalState());
-  if (!differs.empty()) {
-    std::fprintf(stderr, "%s\n", differs.c_str());
-    return 1;
-  }
-  return 0;
+  return status;
 }

@@ -21,6 +21,7 @@ struct PlaybackScreen {
   MenuBarPainter& painter;
   KeyboardSource& keyboard;
   AudioDevice& audio;
+  int volume = 100;  // the player's, percent
 };
 
 // The process's exit status: 0, or 1 when the recording cannot be read or

@@ -3,7 +3,7 @@
 #include <cmath>
 
 SdlPresenter::SdlPresenter(uint32_t format, const std::string& pathName, ScaleMode mode)
-    : composer_(format), mode_(mode), stats_(pathName) {}
+    : composer_(format), mode_(mode), pathName_(pathName), stats_(pathName) {}
 
 void SdlPresenter::Present(const Surface16& backSurface) {
   Show(&composer_.TakePicture(backSurface));

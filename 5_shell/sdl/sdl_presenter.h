@@ -45,6 +45,8 @@ class SdlPresenter : public Presenter {
   // The canvas pixel under a window point (the mouse), in place.
   void ToCanvas(int& x, int& y) const;
   const CanvasLayout& Layout() const { return layout_; }
+  // The way frames reach the screen: "window surface", "renderer opengl", ...
+  const std::string& PathName() const { return pathName_; }
 
  protected:
   // Shows what the composer holds; `changed` lists the picture's changes
@@ -58,6 +60,7 @@ class SdlPresenter : public Presenter {
   float mouseScaleX_ = 1, mouseScaleY_ = 1;
 
  private:
+  std::string pathName_;
   PresentStats stats_;
 };
 

@@ -26,6 +26,27 @@ PixelSize FirstSize() {
   SDL_GetDisplayUsableBounds(0, &usable);
   return WindowMode::FirstWindowSize(usable.w, usable.h);
 }
+
+// A remembered place counts only while part of the window's title bar is on
+// some display: a monitor unplugged since must not hide the window.
+bool OnSomeDisplay(WindowPlace place, int width) {
+  const SDL_Rect bar{place.x, place.y, width, kFrameHeight};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_HasIntersection(&bar, &display)) return true;
+  }
+  return false;
+}
+
+PixelSize WindowSizeOf(const RememberedWindow& remembered) {
+  if (remembered.size) return {remembered.size->w, remembered.size->h};
+  return FirstSize();
+}
+
+std::optional<WindowPlace> UsablePlace(const RememberedWindow& remembered, int width) {
+  if (remembered.place && OnSomeDisplay(*remembered.place, width)) return remembered.place;
+  return std::nullopt;
+}
 }  // namespace
 
 PixelSize WindowMode::FirstWindowSize(int usableW, int usableH) {
@@ -33,11 +54,13 @@ PixelSize WindowMode::FirstWindowSize(int usableW, int usableH) {
                               usableH - kFrameHeight);
 }
 
-SDL_Window* WindowMode::CreateGameWindow(const char* title, bool fullScreen) {
+SDL_Window* WindowMode::CreateGameWindow(const char* title, bool fullScreen,
+                                         const RememberedWindow& remembered) {
 #if defined(__EMSCRIPTEN__)
   // In a page the canvas holds the picture at its own size; the page scales
   // it (whole pixels when twice fits) and owns full screen.
   (void)fullScreen;
+  (void)remembered;
   return SDL_CreateWindow(title, 0, 0, kCanvasWidth, kCanvasHeight, SDL_WINDOW_HIDDEN);
 #endif
   if (fullScreen) {
@@ -48,18 +71,37 @@ SDL_Window* WindowMode::CreateGameWindow(const char* title, bool fullScreen) {
     const SDL_Rect d = Desktop();
     return SDL_CreateWindow(title, 0, 0, d.w, d.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   }
-  const PixelSize s = FirstSize();
-  return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.w, s.h,
+  const PixelSize s = WindowSizeOf(remembered);
+  const auto place = UsablePlace(remembered, s.w);
+  return SDL_CreateWindow(title, place ? place->x : SDL_WINDOWPOS_CENTERED,
+                          place ? place->y : SDL_WINDOWPOS_CENTERED, s.w, s.h,
                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
 }
 
-WindowMode::WindowMode(SDL_Window* window, bool fullScreen)
-    : window_(window), fullScreen_(fullScreen) {
+WindowMode::WindowMode(SDL_Window* window, bool fullScreen, const RememberedWindow& remembered)
+    : window_(window), fullScreen_(fullScreen), knownSize_(remembered.size.has_value()) {
   if (fullScreen_) {
-    windowSize_ = FirstSize();
+    windowSize_ = WindowSizeOf(remembered);
   } else {
     SDL_GetWindowSize(window_, &windowSize_.w, &windowSize_.h);
   }
+  windowPlace_ = UsablePlace(remembered, windowSize_.w);
+}
+
+RememberedWindow WindowMode::Window() const {
+  RememberedWindow w;
+  if (fullScreen_) {
+    if (knownSize_) w.size = WindowSize{windowSize_.w, windowSize_.h};
+    w.place = windowPlace_;
+    return w;
+  }
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.w, &size.h);
+  WindowPlace place;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  w.size = size;
+  w.place = place;
+  return w;
 }
 
 void WindowMode::FinishStart() {
@@ -68,11 +110,18 @@ void WindowMode::FinishStart() {
 #endif
   if (fullScreen_ && !started_ && WindowManagerRuns(window_))
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // A new window's place is taken for its frame's corner; once it is shown,
+  // with its frame known, the remembered place is the inside's again, as
+  // the place was read, so the window does not creep down by a title bar
+  // at every start.
+  if (!fullScreen_ && !started_ && windowPlace_)
+    SDL_SetWindowPosition(window_, windowPlace_->x, windowPlace_->y);
   started_ = true;
 }
 
 void WindowMode::Toggle() {
   started_ = true;
+  switched_ = true;
 #if defined(__EMSCRIPTEN__)
   EM_ASM({
     if (Module.toggleFullScreen) Module.toggleFullScreen();
@@ -91,11 +140,19 @@ void WindowMode::ToWindow() {
   SDL_SetWindowBordered(window_, SDL_TRUE);
   SDL_SetWindowResizable(window_, SDL_TRUE);
   SDL_SetWindowSize(window_, windowSize_.w, windowSize_.h);
-  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (windowPlace_)
+    SDL_SetWindowPosition(window_, windowPlace_->x, windowPlace_->y);
+  else
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void WindowMode::ToFullScreen() {
-  SDL_GetWindowSize(window_, &windowSize_.w, &windowSize_.h);  // kept for the way back
+  // Kept for the way back.
+  SDL_GetWindowSize(window_, &windowSize_.w, &windowSize_.h);
+  WindowPlace place;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  windowPlace_ = place;
+  knownSize_ = true;
   fullScreen_ = true;
   if (WindowManagerRuns(window_)) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);

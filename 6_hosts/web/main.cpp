@@ -10,6 +10,7 @@
 #include <string>
 
 #include "1_platform/application.h"
+#include "1_platform/printable_text.h"
 #include "5_shell/command_line.h"
 #include "5_shell/main_form.h"
 #include "5_shell/scenario/state_line.h"
@@ -100,7 +101,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int reveriscape_fps() {
 int main(int argc, char** argv) {
   const ParsedCommandLine cl = ParseCommandLine(argc, argv);
   if (cl.outcome != ParsedCommandLine::Outcome::Run) {
-    std::fprintf(stderr, "reveriscape: %s\n", cl.error.c_str());
+    std::fprintf(stderr, "reveriscape: %s\n", PrintableText(cl.error).c_str());
     ReportEnd(2);
     return 2;
   }

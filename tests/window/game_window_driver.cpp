@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -121,6 +122,9 @@ void GameWindowTest::SetUp() {
   ASSERT_TRUE(Shell("command -v xdotool >/dev/null && command -v import >/dev/null"))
       << "xdotool and ImageMagick's import are needed to drive the window";
   shotPath_ = ::testing::TempDir() + "reveriscape_window_" + std::to_string(getpid()) + ".ppm";
+  std::string config = ::testing::TempDir() + "reveriscape_config_XXXXXX";
+  ASSERT_NE(mkdtemp(config.data()), nullptr);
+  configHome_ = config;
 }
 
 void GameWindowTest::TearDown() {
@@ -131,28 +135,38 @@ void GameWindowTest::TearDown() {
     child_ = -1;
   }
   std::remove(shotPath_.c_str());
+  if (!configHome_.empty()) std::filesystem::remove_all(configHome_);
+}
+
+void GameWindowTest::AddEnv(const std::string& variable) {
+  const std::string name = variable.substr(0, variable.find('=') + 1);
+  std::erase_if(extraEnv_, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+  extraEnv_.push_back(variable);
 }
 
 void GameWindowTest::StartGame(const std::vector<std::string>& args) {
-  // Under the address sanitizer the window system's libraries, loaded and
-  // unloaded by SDL at run time, leave a few blocks that cannot be told
-  // apart from ours; the game's own memory is checked by the other tests,
-  // here only the exit status counts. Prepared before fork: the child
+  // Under the address sanitizer the leak checker looks at every game that
+  // ends by itself; the few blocks that system libraries keep past SDL_Quit
+  // are named in the suppression file. Prepared before fork: the child
   // only changes directory and execs.
   std::vector<std::string> env;
-  std::string asan = "ASAN_OPTIONS=detect_leaks=0";
   auto setHere = [&](const std::string& variable) {
     return std::any_of(extraEnv_.begin(), extraEnv_.end(), [&](const std::string& extra) {
       return variable.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
     });
   };
+  std::string lsan = "LSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR
+                     "/tests/system_libraries.lsan.supp:print_suppressions=0";
   for (char** e = environ; *e; ++e) {
-    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0)
-      asan = std::string(*e) + ":detect_leaks=0";
-    else if (!setHere(*e))
+    if (std::string(*e).rfind("LSAN_OPTIONS=", 0) == 0)
+      lsan = std::string(*e) + ":suppressions=" REVERISCAPE_SOURCE_DIR
+                               "/tests/system_libraries.lsan.supp:print_suppressions=0";
+    else if (!setHere(*e) && std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0)
       env.emplace_back(*e);
   }
-  env.push_back(asan);
+  if (!setHere(lsan)) env.push_back(lsan);
+  // Never the player's own settings, nor another test's.
+  if (!setHere("XDG_CONFIG_HOME=")) env.push_back("XDG_CONFIG_HOME=" + configHome_);
   env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
 #if defined(__SANITIZE_THREAD__)
   // The software GL driver's own worker threads are beyond the thread
@@ -163,7 +177,7 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStore{REVERISCAPE_BINARY};
+  std::vector<std::string> argStore{binary_};
   argStore.insert(argStore.end(), gameArgs_.begin(), gameArgs_.end());
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -172,6 +186,7 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
   const std::string out = gameStdout_;
 
   const char* dir = workDir_.c_str();
+  const char* binary = binary_.c_str();
   const bool removeDir = removeWorkDir_;
   const char* errorFile = errorFile_.empty() ? nullptr : errorFile_.c_str();
   child_ = fork();
@@ -188,11 +203,17 @@ void GameWindowTest::StartGame(const std::vector<std::string>& args) {
     }
     if (chdir(dir) != 0) _exit(126);
     if (removeDir && rmdir(dir) != 0) _exit(126);
-    execve(REVERISCAPE_BINARY, argv.data(), envp.data());
+    execve(binary, argv.data(), envp.data());
     _exit(127);
   }
   setpgid(child_, child_);  // whichever of the two runs first
   group_ = child_;
+}
+
+void GameWindowTest::UseGameCopyIn(const std::string& dir) {
+  binary_ = dir + "/reveriscape";
+  std::filesystem::copy_file(REVERISCAPE_BINARY, binary_,
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 void GameWindowTest::StartGameAndWaitForWindow(const std::vector<std::string>& args) {
@@ -209,7 +230,10 @@ void GameWindowTest::StartGameAndWaitForWindow(const std::vector<std::string>& a
   ASSERT_TRUE(Running()) << "the game ended at start-up, wait status " << exitStatus_;
 }
 
-void GameWindowTest::SendSignal(int signal) { ASSERT_EQ(kill(child_, signal), 0); }
+void GameWindowTest::SendSignal(int signal) {
+  ASSERT_GT(child_, 0) << "no game to signal";  // kill(-1) would reach every process
+  ASSERT_EQ(kill(child_, signal), 0);
+}
 
 bool GameWindowTest::NothingLeftRunning() const {
   return group_ <= 0 || (kill(-group_, 0) != 0 && errno == ESRCH);
@@ -322,15 +346,16 @@ void GameWindowTest::ClickFileExit() {
         kMenuStripHeight + kDropdownBorder + kDropdownItemHeight / 2.0);
 }
 
-void GameWindowTest::ExpectCleanExitWithin(std::chrono::milliseconds limit,
-                                           const std::string& after) {
+void GameWindowTest::ExpectExitWithin(std::chrono::milliseconds limit, const std::string& after,
+                                      int status) {
   ASSERT_TRUE(WaitFor(limit, [&] { return !Running(); })) << "the game did not end after " << after;
   ASSERT_TRUE(WIFEXITED(exitStatus_)) << "wait status " << exitStatus_;
-  EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+  EXPECT_EQ(WEXITSTATUS(exitStatus_), status) << "after " << after;
 }
 
-void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what) {
+void GameWindowTest::RunGameToEnd(std::chrono::milliseconds limit, const std::string& what,
+                                  int status) {
   StartGame({});
   if (HasFatalFailure()) return;
-  ExpectCleanExitWithin(limit, what);
+  ExpectExitWithin(limit, what, status);
 }

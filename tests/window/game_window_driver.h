@@ -92,8 +92,15 @@ class GameWindowTest : public ::testing::Test {
     workDir_ = dir;
     removeWorkDir_ = removeAtStart;
   }
-  // A variable ("NAME=value") for the next game's environment.
-  void AddEnv(const std::string& variable) { extraEnv_.push_back(variable); }
+  // Starts the next games from a copy of the game's program in `dir`, away
+  // from the "sound.dxg" beside the built one.
+  void UseGameCopyIn(const std::string& dir);
+  // A variable ("NAME=value") for the next game's environment, in place of
+  // one of the same name set before.
+  void AddEnv(const std::string& variable);
+  // The folder the game reads and writes its settings in (XDG_CONFIG_HOME):
+  // a fresh one for each test, kept across the test's games.
+  const std::string& ConfigHome() const { return configHome_; }
   // Sends the next game's standard error to this file.
   void SetErrorFile(const std::string& path) { errorFile_ = path; }
   void SendSignal(int signal);
@@ -102,6 +109,10 @@ class GameWindowTest : public ::testing::Test {
   bool NothingLeftRunning() const;
 
   bool Running();
+  // The game's process while it runs (its windows carry it as _NET_WM_PID),
+  // and its wait status once Running() has seen it end.
+  pid_t GamePid() const { return child_; }
+  int ExitStatus() const { return exitStatus_; }
   // The X window id of the game's window, as xdotool and xprop take it.
   const std::string& WindowId() const { return window_; }
   bool TakeScreenshot(Screenshot& shot);
@@ -133,27 +144,32 @@ class GameWindowTest : public ::testing::Test {
   // Clicks "exit" in the open "File" dropdown.
   void ClickFileExit();
 
-  // Waits for the game to end by itself and expects exit status 0.
-  void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after);
+  // Waits for the game to end by itself and expects exit status 0, or `status`.
+  void ExpectCleanExitWithin(std::chrono::milliseconds limit, const std::string& after) {
+    ExpectExitWithin(limit, after, 0);
+  }
+  void ExpectExitWithin(std::chrono::milliseconds limit, const std::string& after, int status);
 
   // The game's command line after its name, and where its standard output
   // goes (empty: the test's own); set before starting it.
   std::vector<std::string> gameArgs_;
   std::string gameStdout_;
   // Starts the game as set above and waits until it ends by itself with
-  // status 0 (a recording played back, which needs no window handling).
-  void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what);
-
- private:
+  // `status` (a recording played back, which needs no window handling).
+  void RunGameToEnd(std::chrono::milliseconds limit, const std::string& what, int status = 0);
+  // Starts the game as set above and returns at once.
   void StartGame(const std::vector<std::string>& args);
 
+ private:
   pid_t child_ = -1;
   pid_t group_ = -1;
   int exitStatus_ = -1;
   std::string workDir_ = REVERISCAPE_BUILD_DIR;
+  std::string binary_ = REVERISCAPE_BINARY;
   bool removeWorkDir_ = false;
   std::vector<std::string> extraEnv_;
   std::string errorFile_;
+  std::string configHome_;
   std::string window_;
   std::string shotPath_;
   Letterbox box_{1, 1};

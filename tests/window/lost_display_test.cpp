@@ -1,7 +1,8 @@
-// The X server going away, or another program destroying the game's
-// window, while the game runs: the game ends by itself within moments, says
-// so in one line and ends with a failure status; it neither hangs nor
-// crashes. Each case runs on a private X server that the test then breaks.
+// The X server going away, another program destroying the game's window,
+// or the server cutting the game's connection, while the game runs: the
+// game ends by itself within moments, says so in one line and ends with a
+// failure status; it neither hangs nor crashes. Each case runs on a private X server that the test
+// then breaks.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -24,7 +25,7 @@
 namespace {
 using namespace std::chrono_literals;
 
-enum class Loss { ServerTerminated, ServerKilled, WindowDestroyed };
+enum class Loss { ServerTerminated, ServerKilled, WindowDestroyed, ClientKilled };
 
 struct LossCase {
   const char* name;
@@ -61,14 +62,15 @@ std::vector<std::string> EnvironmentWith(const std::string& display) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string s = *e;
-    if (s.rfind("DISPLAY=", 0) != 0 && s.rfind("ASAN_OPTIONS=", 0) != 0 &&
+    if (s.rfind("DISPLAY=", 0) != 0 && s.rfind("LSAN_OPTIONS=", 0) != 0 &&
         s.rfind("TSAN_OPTIONS=", 0) != 0)
       env.push_back(s);
   }
   env.push_back("DISPLAY=" + display);
-  // The window system's libraries leave blocks behind at a lost display; the
-  // game's own memory is checked elsewhere.
-  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  // A game that loses its display ends at once, before any leak check; one
+  // that ended otherwise is checked, bar the system libraries' own blocks.
+  env.push_back("LSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR
+                "/tests/system_libraries.lsan.supp:print_suppressions=0");
 #if defined(__SANITIZE_THREAD__)
   env.push_back("TSAN_OPTIONS=suppressions=" REVERISCAPE_SOURCE_DIR
                 "/tests/window/gl_driver.tsan.supp");
@@ -138,6 +140,15 @@ TEST_P(LostDisplay, TheGameEndsWithOneLineAndAFailureStatus) {
     case Loss::WindowDestroyed:
       Shell(X("xdotool windowclose " + window + " 2>/dev/null"));
       break;
+    case Loss::ClientKilled:
+      // The server cuts the game's connection. A write on it can come before
+      // the read that finds it closed, and raise SIGPIPE: one first, as such a
+      // write would, which must not end the game by itself.
+      ASSERT_EQ(kill(game_, SIGPIPE), 0);
+      std::this_thread::sleep_for(200ms);
+      ASSERT_EQ(waitpid(game_, nullptr, WNOHANG), 0) << "a broken pipe ended the game";
+      Shell(X("xdotool windowkill " + window + " 2>/dev/null"));
+      break;
   }
   const int status = WaitForEnd(game_, 10s);
   ASSERT_NE(status, -1) << "the game hangs after losing its display";
@@ -168,6 +179,7 @@ TEST_P(LostDisplay, TheGameEndsWithOneLineAndAFailureStatus) {
 INSTANTIATE_TEST_SUITE_P(, LostDisplay,
                          ::testing::Values(LossCase{"ServerTerminated", Loss::ServerTerminated},
                                            LossCase{"ServerKilled", Loss::ServerKilled},
-                                           LossCase{"WindowDestroyed", Loss::WindowDestroyed}),
+                                           LossCase{"WindowDestroyed", Loss::WindowDestroyed},
+                                           LossCase{"ClientKilled", Loss::ClientKilled}),
                          [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

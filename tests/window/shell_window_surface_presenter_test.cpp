@@ -10,6 +10,7 @@
 #include "1_platform/sdl/sdl_ptrs.h"
 #include "1_platform/surface.h"
 #include "5_shell/sdl/window_surface_presenter.h"
+#include "tests/window/test_screen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL asks for the huge image with malloc and copes when it gets nothing;
@@ -21,7 +22,9 @@ namespace {
 class WindowSurfacePresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: window tests need an X server";
+    const TestScreen screen = UseTestScreen();
+    if (screen.state == TestScreen::State::Unavailable) GTEST_SKIP() << screen.why;
+    ASSERT_EQ(screen.state, TestScreen::State::Up) << screen.why;
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     window_.reset(SDL_CreateWindow("reveriscape test", 0, 0, 700, 520,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));

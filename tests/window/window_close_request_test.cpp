@@ -32,6 +32,7 @@ class WindowCloseRequestDuringMessageBox : public GameWindowTest,
            ("reveriscape-nosound-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     SetWorkDir(dir_.string());
+    UseGameCopyIn(dir_.string());
   }
   void TearDown() override {
     GameWindowTest::TearDown();

@@ -3,21 +3,28 @@
 // while the hero walks, and (every fifth run) right after the hero picked up
 // the weapon, while the pick-up sound plays. Every run must end by itself with status 0 (a
 // sanitizer's report would change it) and leave no process behind.
+// Then the start's own hazards: the window destroyed before the game has
+// shown it, and a system that refuses every thread after the first few.
 // REVERISCAPE_SHUTDOWN_RUNS sets the number of runs (a few by default, so
 // the suite stays short) and REVERISCAPE_SHUTDOWN_SEED the moments.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/window/game_window_driver.h"
 #include "tests/window/menu_strip_reader.h"
@@ -50,8 +57,76 @@ int EnvOr(const char* name, int fallback) {
   return v && *v ? std::atoi(v) : fallback;
 }
 
+// The game's own lines in a file of its standard error.
+std::vector<std::string> GameLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("reveriscape:", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& start) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+
 class WindowShutdownStress : public GameWindowTest {
  protected:
+  void TearDown() override {
+    GameWindowTest::TearDown();
+    std::error_code ec;
+    if (!noSoundDir_.empty()) std::filesystem::remove_all(noSoundDir_, ec);
+    if (!errors_.empty()) std::filesystem::remove(errors_, ec);
+    if (!errors_.empty()) std::filesystem::remove(errors_ + ".threads", ec);
+  }
+  // A directory with no "sound.dxg", where the game starts with a message
+  // box; and a file for the game's standard error.
+  const std::filesystem::path& NoSoundDir() {
+    if (noSoundDir_.empty()) {
+      noSoundDir_ = std::filesystem::temp_directory_path() /
+                    ("reveriscape-stress-nosound-" + std::to_string(getpid()));
+      std::filesystem::create_directories(noSoundDir_);
+    }
+    return noSoundDir_;
+  }
+  const std::string& Errors() {
+    if (errors_.empty())
+      errors_ = ::testing::TempDir() + "reveriscape_stress_" + std::to_string(getpid()) + ".txt";
+    return errors_;
+  }
+
+  // The game's own window, hidden or shown (a message box is a window of
+  // the same title but not of the game's process); with `shown`, only once
+  // it shows. Empty when there is none.
+  std::string GameWindow(bool shown = false) {
+    std::istringstream ids(Output("xdotool search " + std::string(shown ? "--onlyvisible " : "") +
+                                  "--pid " + std::to_string(GamePid()) +
+                                  " --name '^reveriscape$' 2>/dev/null"));
+    std::string id;
+    return ids >> id ? id : "";
+  }
+  // A message box of the game's on the screen, as the window manager lists
+  // it (xdotool does not see its title); empty when there is none.
+  std::string MessageBox() {
+    std::istringstream list(Output("wmctrl -lp 2>/dev/null"));
+    for (std::string line; std::getline(list, line);) {
+      std::istringstream fields(line);
+      std::string id, desktop, title;
+      long pid = 0;
+      if (fields >> id >> desktop >> pid && line.size() > 12 &&
+          line.compare(line.size() - 12, 12, " reveriscape") == 0 && pid != GamePid())
+        return id;
+    }
+    return "";
+  }
+  void PressOk(const std::string& box) {
+    Shell("xdotool windowactivate --sync " + box + " key Return 2>/dev/null");
+  }
+
+  std::filesystem::path noSoundDir_;
+  std::string errors_;
+
   // The hero's coordinates as the menu bar shows them, for a known Y or a
   // known X; nothing when the bar shows something else.
   std::optional<int> HeroX(int y, int from, int to) {
@@ -187,5 +262,160 @@ TEST_F(WindowShutdownStress, EveryWayOfClosingEndsTheGameCleanlyAtAnyMoment) {
       "%d runs (seed %u): slowest end %.2f s after the request, %d over a second; %d closed "
       "during a pick-up sound\n",
       runs, seed, slowest, overASecond, pickUps);
+}
+}  // namespace
+
+namespace {
+// Another program destroys the game's window before the game has shown it:
+// while a start-up message box waits for OK (no "sound.dxg"), or at a
+// normal start. The game ends as for any lost window, by itself, with the
+// line and status 1; a close request right after ends it as well (status
+// 0, or 1 with the line). It never waits for a window that is gone.
+TEST_F(WindowShutdownStress, AWindowDestroyedBeforeItIsShownEndsTheGame) {
+  const int runs = EnvOr("REVERISCAPE_SHUTDOWN_RUNS", 8);
+  const unsigned seed = static_cast<unsigned>(EnvOr("REVERISCAPE_SHUTDOWN_SEED", 1));
+  std::mt19937 random(seed);
+  SetErrorFile(Errors());
+  // A copy of the program with no "sound.dxg" beside it, so only the
+  // directory it starts in decides whether the box comes up.
+  UseGameCopyIn(NoSoundDir().string());
+  for (int run = 0; run < runs; ++run) {
+    const bool atBox = run % 2 == 0;
+    const int signal = run % 4 < 2 ? 0 : random() % 2 ? SIGTERM : SIGINT;
+    const auto wait = std::chrono::milliseconds(random() % 100);
+    SCOPED_TRACE("run " + std::to_string(run) + " (seed " + std::to_string(seed) + "): destroyed " +
+                 (atBox ? "while the box waits" : "at start") + " after " +
+                 std::to_string(wait.count()) + " ms" +
+                 (signal == SIGTERM  ? ", then SIGTERM"
+                  : signal == SIGINT ? ", then SIGINT"
+                                     : ""));
+    SetWorkDir(atBox ? NoSoundDir().string() : std::string(REVERISCAPE_BUILD_DIR));
+    ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForWindow());
+    std::string window, box;
+    ASSERT_TRUE(WaitFor(10s, [&] { return !(window = GameWindow()).empty(); }))
+        << "the game's own window was not found";
+    if (atBox) {
+      ASSERT_TRUE(WaitFor(10s, [&] { return !(box = MessageBox()).empty() || !Running(); }));
+      ASSERT_FALSE(box.empty()) << "no message box appeared";
+    } else {
+      std::this_thread::sleep_for(wait);
+    }
+    Shell("xdotool windowclose " + window + " 2>/dev/null");
+    if (atBox) {
+      std::this_thread::sleep_for(wait);
+      PressOk(box);
+    }
+    if (signal && Running()) {
+      ASSERT_NO_FATAL_FAILURE(SendSignal(signal));
+    }
+    ASSERT_TRUE(WaitFor(10s, [&] { return !Running(); })) << "the game hangs";
+    ASSERT_TRUE(WIFEXITED(ExitStatus())) << "wait status " << ExitStatus();
+    const int status = WEXITSTATUS(ExitStatus());
+    const std::vector<std::string> lines = GameLines(Errors());
+    const bool lost = AnyStartsWith(lines, "reveriscape: lost the display");
+    if (signal)
+      EXPECT_TRUE(status == 0 || (status == 1 && lost))
+          << "status " << status << ", lines " << ::testing::PrintToString(lines);
+    else
+      EXPECT_TRUE(status == 1 && lost)
+          << "status " << status << ", lines " << ::testing::PrintToString(lines);
+    EXPECT_TRUE(WaitFor(2s, [&] { return NothingLeftRunning(); })) << "a process stayed";
+  }
+}
+
+// A system that runs out of threads part-way: every thread the process asks
+// for after the first N is refused, the game's and SDL's alike, for each N
+// up to the number a start asks for (counted in a first run), at a normal
+// start and at one with a message box; then, with the start's threads
+// granted, the first one that play asks for, the pick-up sound's. The game
+// either plays on without what it can do without (its sound output, the
+// message box) or ends by itself with "Thread creation error: ..." and
+// status 1. It never aborts, and no bare system message reaches the player.
+TEST_F(WindowShutdownStress, EveryThreadRefusedAfterNEndsTheGameWithTheReason) {
+  const std::string counted = Errors() + ".threads";  // removed at TearDown
+  AddEnv("LD_PRELOAD=" REVERISCAPE_THREAD_REFUSAL);
+  AddEnv("REVERISCAPE_THREAD_COUNT_FILE=" + counted);
+  // The sanitizer's runtime comes after the preloaded library; it still
+  // checks the game.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  AddEnv(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+         "verify_asan_link_order=0");
+  AddEnv("SDL_AUDIODRIVER=disk");  // a sound output, and its thread, on any machine
+  AddEnv("SDL_DISKAUDIOFILE=/dev/null");
+  SetErrorFile(Errors());
+
+  // Starts the game, answers its message boxes with OK; true once its
+  // window shows (it plays), false when it ended by itself first.
+  auto startAndAnswerBoxes = [&](bool& plays) {
+    std::remove(counted.c_str());
+    ASSERT_NO_FATAL_FAILURE(StartGame({}));
+    ASSERT_TRUE(WaitFor(20s, [&] {
+      if (!Running()) return true;
+      if (!GameWindow(/*shown=*/true).empty()) return true;
+      if (const std::string box = MessageBox(); !box.empty()) PressOk(box);
+      return false;
+    })) << "the game neither played nor ended";
+    plays = Running();
+  };
+  auto closeAndExpectStatus0 = [&] {
+    SendSignal(SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExitWithin(10s, "SIGTERM"));
+  };
+  auto expectEndWithTheReason = [&] {
+    ASSERT_TRUE(WIFEXITED(ExitStatus())) << "wait status " << ExitStatus();
+    const std::vector<std::string> lines = GameLines(Errors());
+    EXPECT_EQ(WEXITSTATUS(ExitStatus()), 1) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(AnyStartsWith(lines, "reveriscape: Thread creation error: "))
+        << ::testing::PrintToString(lines);
+  };
+  auto expectNoBareSystemMessage = [&] {
+    for (const std::string& line : GameLines(Errors()))
+      EXPECT_NE(line, "reveriscape: Resource temporarily unavailable");
+  };
+
+  int startThreads = 0, boxStartThreads = 0;
+  for (const bool withBox : {false, true}) {
+    SetWorkDir(withBox ? NoSoundDir().string() : std::string(REVERISCAPE_BUILD_DIR));
+    AddEnv("REVERISCAPE_REFUSE_THREADS_AFTER=");
+    bool plays = false;
+    ASSERT_NO_FATAL_FAILURE(startAndAnswerBoxes(plays));
+    ASSERT_TRUE(plays) << "with every thread granted the game did not play";
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectStatus0());
+    const int threads = static_cast<int>(std::filesystem::file_size(counted));
+    (withBox ? boxStartThreads : startThreads) = threads;
+    for (int n = 0; n < threads; ++n) {
+      SCOPED_TRACE(std::string(withBox ? "a start with a message box" : "a normal start") +
+                   ": every thread refused after " + std::to_string(n) + " of " +
+                   std::to_string(threads));
+      AddEnv("REVERISCAPE_REFUSE_THREADS_AFTER=" + std::to_string(n));
+      ASSERT_NO_FATAL_FAILURE(startAndAnswerBoxes(plays));
+      if (plays)
+        ASSERT_NO_FATAL_FAILURE(closeAndExpectStatus0());
+      else
+        expectEndWithTheReason();
+      expectNoBareSystemMessage();
+      EXPECT_TRUE(WaitFor(2s, [&] { return NothingLeftRunning(); })) << "a process stayed";
+    }
+  }
+
+  // The pick-up sound's thread, the first that play asks for.
+  SCOPED_TRACE("every thread refused after the start's " + std::to_string(startThreads));
+  SetWorkDir(REVERISCAPE_BUILD_DIR);
+  AddEnv("REVERISCAPE_REFUSE_THREADS_AFTER=" + std::to_string(startThreads));
+  ASSERT_NO_FATAL_FAILURE(StartGameAndWaitForFrames());
+  // Once the thread is refused the game ends, and the walk sees no hero.
+  const bool pickedUp = WalkOverTheWeapon() || !Running();
+  if (!pickedUp) {
+    std::printf("the walk did not reach the weapon: the pick-up's thread was not asked for\n");
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectStatus0());
+  } else {
+    ASSERT_TRUE(WaitFor(10s, [&] { return !Running(); })) << "the game hangs";
+    expectEndWithTheReason();
+  }
+  expectNoBareSystemMessage();
+  EXPECT_TRUE(WaitFor(2s, [&] { return NothingLeftRunning(); })) << "a process stayed";
+  std::printf(
+      "a normal start asks for %d threads, one with a message box %d; the pick-up's thread %s\n",
+      startThreads, boxStartThreads, pickedUp ? "refused too" : "not reached");
 }
 }  // namespace

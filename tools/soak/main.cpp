@@ -18,6 +18,7 @@
 #include <streambuf>
 #include <string>
 
+#include "1_platform/failure_text.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_runner.h"
 #include "tools/sim/game_parts.h"
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "reveriscape-soak: %s\n", e.what());
+    std::fprintf(stderr, "reveriscape-soak: %s\n", FailureText(e, "play").c_str());
     return 1;
   }
 }

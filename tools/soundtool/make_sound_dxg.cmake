@@ -1,6 +1,6 @@
 # The build step that makes the game's sound.dxg in the build directory from
-# the synthesised pick-up sounds (the game opens "sound.dxg" in the directory
-# it is started from: the build directory).
+# the synthesised pick-up sounds: beside the built game, which looks there
+# when no "sound.dxg" is where it is started.
 set(SOUND_WAV_DIR ${CMAKE_BINARY_DIR}/sound_wav)
 set(SOUND_WAVS ${SOUND_WAV_DIR}/mag0.wav ${SOUND_WAV_DIR}/mag1.wav ${SOUND_WAV_DIR}/mag2.wav)
 add_custom_command(OUTPUT ${SOUND_WAVS}

@@ -56,21 +56,22 @@ dir="$stage/$name"
 for dll in "${needed[@]}"; do "$strip" -o "$dir/$dll" "$sysroot/bin/$dll"; done
 cp "$build/sound.dxg" "$dir/"
 # Licences, named for their library, as text that Windows opens: the SDL
-# libraries install theirs; those built inside the DLLs come with Debian's
-# record of their source package, which this machine has from the same
-# sources (the native build's packages).
+# libraries install theirs; those built inside the DLLs, and the font built
+# into the game, come with Debian's record of their source package, which
+# this machine has from the same sources (the native build's packages).
 licence() { sed 's/$/\r/' "$1" >"$dir/licenses/$2"; }
 for f in "$sysroot"/share/licenses/*/*; do
   [ -f "$f" ] && licence "$f" "$(basename "$(dirname "$f")")-$(basename "$f")"
 done
-for pair in freetype:libfreetype6 harfbuzz:libharfbuzz0b libpng:libpng16-16 zlib:zlib1g; do
+for pair in freetype:libfreetype6 harfbuzz:libharfbuzz0b libpng:libpng16-16 zlib:zlib1g \
+  dejavu-fonts:fonts-dejavu-core; do
   f=/usr/share/doc/${pair#*:}/copyright
   [ -f "$f" ] || { echo "package: $f is missing (Debian's ${pair#*:})" >&2; exit 1; }
   licence "$f" "${pair%%:*}-copyright.txt"
 done
 sed "s/@VERSION@/$version/g; s/@DLLS@/${needed[*]}/g" "$root/6_hosts/windows/README.txt.in" |
   sed 's/$/\r/' >"$dir/README.txt"
-sed 's/$/\r/' "$root/6_hosts/windows/LICENSE.txt" >"$dir/LICENSE.txt"
+sed 's/$/\r/' "$root/LICENSE" >"$dir/LICENSE.txt"
 zip="$build/$name.zip"
 rm -f "$zip"
 (cd "$stage" && cmake -E tar cf "$zip" --format=zip "$name")

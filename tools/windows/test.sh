@@ -38,6 +38,8 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
+# The game reads and writes the player's settings file; these runs keep their own.
+export XDG_CONFIG_HOME="$work/config"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -66,16 +68,20 @@ done
 # --- The same words as on Linux for bad input. ----------------------------
 # messages_alike LABEL DIR ARGS...: the two drivers' standard error and
 # status, run in DIR, with the folder's name (Z:\... there, /... here) aside.
-# The Windows driver runs from a folder of its own: beside the build's exe
-# lies a "sound.dxg", which the message would name as the installed copy.
-mkdir "$work/simbin"
+# Both drivers run from folders of their own: beside the builds' programs
+# lies a "sound.dxg", which they would find. With FIRST_LINES=N only the
+# first N lines are compared (the places tried differ: Windows has no
+# installed data directory).
+mkdir "$work/simbin" "$work/simbin-linux"
 cp "$win/reveriscape-sim.exe" "$win"/*.dll "$work/simbin/"
+cp "$native/reveriscape-sim" "$work/simbin-linux/"
 messages_alike() {
   local label=$1 dir=$2; shift 2
-  local linux windows ls=0 ws=0
-  linux=$(cd "$dir" && "$native/reveriscape-sim" "$@" 2>&1 >/dev/null) || ls=$?
+  local linux windows ls=0 ws=0 keep=${FIRST_LINES:-1000}
+  linux=$(cd "$dir" && "$work/simbin-linux/reveriscape-sim" "$@" 2>&1 >/dev/null) || ls=$?
   windows=$(cd "$dir" && "$WINE" "$work/simbin/reveriscape-sim.exe" "$@" 2>&1 >/dev/null |
             unix_lines) || ws=$?
+  linux=$(head -n "$keep" <<<"$linux") windows=$(head -n "$keep" <<<"$windows")
   # The folder as each system writes it: Z:\work\...\sim\ there, /work/.../sim/ here.
   local here="$dir/" there
   there="Z:$(printf '%s' "$dir/" | tr / '\\')"
@@ -87,7 +93,7 @@ messages_alike() {
   fi
 }
 printf 'frames 2\nprint\n' >"$work/sim/two.scn"
-messages_alike "no sound.dxg" "$work/sim" two.scn
+FIRST_LINES=2 messages_alike "no sound.dxg" "$work/sim" two.scn
 # The same damaged bytes every run, so a difference can be run again.
 for _ in 1 2 3 4 5; do printf 'not a wave collection'; done >"$work/sim/sound.dxg"
 messages_alike "damaged sound.dxg" "$work/sim" two.scn

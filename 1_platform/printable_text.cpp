@@ -1,4 +1,4 @@
-#include "5_shell/scenario/printable_text.h"
+#include "1_platform/printable_text.h"
 
 #include <cstdint>
 

@@ -1,0 +1,62 @@
+#include "5_shell/sdl/settings_keeper.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "5_shell/settings/settings_file.h"
+
+namespace {
+// The window manager places and sizes a new window in its own time; what it
+// settles on in this long is where the game started, not a change.
+constexpr uint32_t kSettleMs = 1000;
+// How long a window must keep its new size and place before it is written.
+constexpr uint32_t kQuietMs = 500;
+}  // namespace
+
+SettingsKeeper::SettingsKeeper(std::string path, GameSettings fileSettings, bool writable,
+                               const WindowMode& mode)
+    : path_(std::move(path)), saved_(std::move(fileSettings)), writable_(writable), mode_(mode) {}
+
+GameSettings SettingsKeeper::WithWindow() const {
+  GameSettings s = saved_;
+  // A --window or --fullscreen of this run alone is not the player's
+  // lasting choice; Alt+Enter is.
+  if (mode_.Switched()) s.fullScreen = mode_.FullScreen();
+  const RememberedWindow w = mode_.Window();
+  if (w.size) s.windowSize = w.size;
+  if (w.place) s.windowPlace = w.place;
+  return s;
+}
+
+void SettingsKeeper::Watch(uint32_t nowMs) {
+  if (!writable_ || path_.empty()) return;
+  if (!firstMs_) firstMs_ = nowMs;
+  if (nowMs - *firstMs_ < kSettleMs && !mode_.Switched()) return;
+  GameSettings now = WithWindow();
+  if (now == saved_) {
+    due_.reset();
+    return;
+  }
+  if (!due_ || due_->settings != now) {  // still moving
+    due_ = Due{std::move(now), nowMs};
+    return;
+  }
+  if (nowMs - due_->sinceMs >= kQuietMs) Finish();
+}
+
+void SettingsKeeper::Finish() {
+  if (!writable_ || path_.empty()) return;
+  const GameSettings now = WithWindow();
+  due_.reset();
+  if (now != saved_) Save(now);
+}
+
+void SettingsKeeper::Save(const GameSettings& settings) {
+  const std::string failed = SaveSettingsFile(path_, settings);
+  if (failed.empty()) {
+    saved_ = settings;
+    return;
+  }
+  if (!warned_) std::fprintf(stderr, "reveriscape: cannot save the settings: %s\n", failed.c_str());
+  warned_ = true;
+}
