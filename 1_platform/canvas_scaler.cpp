@@ -7,16 +7,47 @@
 #endif
 
 namespace {
-// The screen buffer is read by the display server, not by us: stores that
-// bypass the cache need not fetch each line first.
-inline void StorePair(uint32_t* at, uint64_t pair) {
+// Both screen rows of one source row at twice its width. The screen buffer
+// is read by the display server, not by us: stores that bypass the cache
+// need not fetch each line first, and whole aligned 16-byte ones keep the
+// write-combining buffers full, wherever the canvas starts in the window
+// (at 1080p its left edge lies 8 bytes into a 16-byte line).
+template <class Pixel, class Convert>
+void DoubleRow(const Pixel* s, int w, uint32_t* d, uint32_t* below, Convert convert) {
+  const int n = 2 * w;
+  int j = 0;
 #if defined(__SSE2__)
-  if ((reinterpret_cast<uintptr_t>(at) & 7) == 0) {
-    _mm_stream_si64(reinterpret_cast<long long*>(at), static_cast<long long>(pair));
-    return;
+  for (; j < n && (reinterpret_cast<uintptr_t>(d + j) & 15) != 0; ++j)
+    d[j] = below[j] = convert(s[j >> 1]);
+  const bool belowAligned = (reinterpret_cast<uintptr_t>(below + j) & 15) == 0;
+  auto put = [&](int at, __m128i four) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + at), four);
+    if (belowAligned)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(below + at), four);
+    else
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(below + at), four);
+  };
+  auto lane = [&](int i) { return static_cast<int>(convert(s[i])); };
+  if ((j & 1) == 0) {  // eight screen pixels: a a b b, c c d d
+    for (; j + 8 <= n; j += 8) {
+      const int i = j >> 1;
+      const __m128i four = _mm_set_epi32(lane(i + 3), lane(i + 2), lane(i + 1), lane(i));
+      put(j, _mm_unpacklo_epi32(four, four));
+      put(j + 4, _mm_unpackhi_epi32(four, four));
+    }
+    for (; j + 4 <= n; j += 4) {
+      const __m128i two = _mm_set_epi32(0, 0, lane((j >> 1) + 1), lane(j >> 1));
+      put(j, _mm_unpacklo_epi32(two, two));
+    }
+  } else {  // begun on a pixel's second half: a b b c
+    for (; j + 4 <= n; j += 4) {
+      const int i = j >> 1;
+      const __m128i three = _mm_set_epi32(0, lane(i + 2), lane(i + 1), lane(i));
+      put(j, _mm_shuffle_epi32(three, _MM_SHUFFLE(2, 1, 1, 0)));
+    }
   }
 #endif
-  std::memcpy(at, &pair, sizeof pair);
+  for (; j < n; ++j) d[j] = below[j] = convert(s[j >> 1]);
 }
 
 // a * (256 - w) + b * w, over 256, in each of the four 8-bit channels: two
@@ -150,14 +181,8 @@ void CanvasScaler::ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect
         for (int i = 0; i < a.w; ++i) d[i] = convert(s[i]);
         continue;
       }
-      if (k == 2) {
-        // Both screen rows at once, a pixel pair per store: no second pass.
-        uint32_t* below = d + target.pitch;
-        for (int i = 0; i < a.w; ++i) {
-          const uint64_t pair = convert(s[i]) * uint64_t{0x100000001};
-          StorePair(d + 2 * i, pair);
-          StorePair(below + 2 * i, pair);
-        }
+      if (k == 2) {  // both screen rows at once: no second pass
+        DoubleRow(s, a.w, d, d + target.pitch, convert);
         continue;
       }
       for (int i = 0; i < a.w; ++i) std::fill_n(d + i * k, k, convert(s[i]));

@@ -1,6 +1,7 @@
 #include "1_platform/image_catalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -63,10 +64,24 @@ void PictureItem::Prepare() {
   pixels565_.resize(static_cast<size_t>(w) * h);
   std::vector<uint8_t> opaque(static_cast<size_t>(w) * h);
   const uint32_t key = ColorToRgb(transparentColor_);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint32_t rgb = picture_.PixelRgb(x, y);
-      size_t i = static_cast<size_t>(y) * w + x;
+  const size_t n = pixels565_.size();
+  if (picture_.bitCount <= 8) {
+    // Each palette entry converted once: the pixels only look theirs up.
+    std::array<uint16_t, 256> colour{};
+    std::array<uint8_t, 256> shows{};
+    for (int c = 0; c < 256; ++c) {
+      const PaletteEntry& e = picture_.palette[c];
+      colour[c] = Rgb565(e.red, e.green, e.blue);
+      shows[c] =
+          !(transparent_ && ((uint32_t{e.red} << 16) | (uint32_t{e.green} << 8) | e.blue) == key);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      pixels565_[i] = colour[picture_.indices[i]];
+      opaque[i] = shows[picture_.indices[i]];
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t rgb = picture_.rgb[i];
       pixels565_[i] = Rgb565((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
       opaque[i] = !(transparent_ && rgb == key);
     }

@@ -86,6 +86,11 @@ TEST(CanvasScaler, PictureThroughTheTableMatchesTheBackSurfacePixelForPixel) {
       {1920, 1080, {3, kStrip + 5, 17, 9}},  // one changed band
       {1280, 800, {600, 480, 41, 21}},       // the bottom-right corner
       {1920, 1080, {-10, 0, 5000, 5000}},    // clipped to the picture's rows
+      // Twice on rows whose length is no multiple of 16 bytes (every other
+      // one begins on an odd screen column), then narrow areas of them.
+      {1921, 1004, whole},
+      {1921, 1004, {5, kStrip + 2, 1, 3}},
+      {1922, 1003, {6, kStrip + 1, 9, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " area " << c.area.x << "," << c.area.y

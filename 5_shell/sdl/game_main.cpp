@@ -11,7 +11,6 @@
 #include "1_platform/application.h"
 #include "1_platform/close_signals.h"
 #include "1_platform/failure_text.h"
-#include "1_platform/sdl/png_decoder.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
 #include "1_platform/sdl/sdl_message_box.h"
@@ -22,6 +21,7 @@
 #include "5_shell/main_form.h"
 #include "5_shell/menu_key_mask.h"
 #include "5_shell/scenario/game_recorder.h"
+#include "5_shell/sdl/early_pictures.h"
 #include "5_shell/sdl/embedded_font.h"
 #include "5_shell/sdl/menu_bar.h"
 #include "5_shell/sdl/menu_bar_painter.h"
@@ -151,12 +151,13 @@ bool OnRealScreen() {
 class FormRun {
  public:
   FormRun(Screen& screen, SDL_Window* window, SdlMessageBoxSink& messages, GameRecorder* recorder,
-          const GameSettings& settings)
+          const GameSettings& settings, PictureDecoder decoder)
       : screen_(screen),
         window_(window),
         messages_(messages),
         recorder_(recorder),
-        settings_(settings) {}
+        settings_(settings),
+        decoder_(std::move(decoder)) {}
   FormRun(const FormRun&) = delete;
   FormRun& operator=(const FormRun&) = delete;
 
@@ -174,6 +175,7 @@ class FormRun {
   GameRecorder* recorder_;
   const GameSettings& settings_;
   std::unique_ptr<ReboundKeyboard> reboundKeys_;
+  PictureDecoder decoder_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<MenuBar> bar_;
   std::optional<FormHooks> hooks_;
@@ -198,7 +200,7 @@ bool FormRun::Begin() {
   }
   services.joystick = &screen.joystick;
   services.audio = &screen.audio;
-  services.decoder = DecodePng;
+  services.decoder = decoder_;
   if (recorder) {  // the game as usual, every input it reads written down
     services.keyboard = recorder->Keyboard(services.keyboard);
     services.joystick = recorder->Joystick(services.joystick);
@@ -307,6 +309,8 @@ struct SteppedGame::Parts {
   std::unique_ptr<FormRun> form;
   int status = 0;
   bool ended = true;
+  // Decoding while SDL starts; goes first, so its thread never outlives SDL.
+  std::optional<EarlyPictures> pictures;
 };
 
 SteppedGame::SteppedGame(const GameOptions& options) : parts_(std::make_unique<Parts>()) {
@@ -337,6 +341,7 @@ void WriteFirstSettings(const std::string& path, const SettingsFileRead& read) {
 
 int SteppedGame::Start(const GameOptions& asked) {
   Parts& p = *parts_;
+  p.pictures.emplace();
   const std::string settingsPath = SettingsFilePath();
   const SettingsFileRead read = ReadPlayersSettings(settingsPath);
   p.settings = read.parsed.settings;
@@ -372,6 +377,7 @@ int SteppedGame::Start(const GameOptions& asked) {
   }
   SDL_Window* window = p.window.get();
   WatchX11Display(window);  // it may be destroyed before it is ever shown
+  p.pictures->Finish();     // SDL_image is the main thread's again
   SetGameIcon(window);      // without it the desktop shows its own
   try {
     p.ttf.emplace();
@@ -396,7 +402,8 @@ int SteppedGame::Start(const GameOptions& asked) {
       screen.settings = std::make_unique<SettingsKeeper>(
           settingsPath, p.settings, read.found != SettingsFileRead::Found::Unreadable, screen.mode);
     }
-    p.form = std::make_unique<FormRun>(screen, window, p.messages, p.recorder.get(), p.settings);
+    p.form = std::make_unique<FormRun>(screen, window, p.messages, p.recorder.get(), p.settings,
+                                       p.pictures->Decoder());
     if (!p.form->Begin()) {
       p.form.reset();
       return 1;
