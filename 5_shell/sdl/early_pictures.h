@@ -1,6 +1,6 @@
 #pragma once
-// The game's pictures decoded on a thread of their own while SDL connects
-// to the display and opens the window (which takes longer), so the form
+// The game's pictures decoded on a thread of their own while SDL opens and
+// shows the window (which takes longer), so the form
 // finds them ready and the first frame comes sooner. In a page, or when the
 // system gives no thread, they are decoded when the main thread asks.
 #include <exception>

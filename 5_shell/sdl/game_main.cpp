@@ -341,7 +341,6 @@ void WriteFirstSettings(const std::string& path, const SettingsFileRead& read) {
 
 int SteppedGame::Start(const GameOptions& asked) {
   Parts& p = *parts_;
-  p.pictures.emplace();
   const std::string settingsPath = SettingsFilePath();
   const SettingsFileRead read = ReadPlayersSettings(settingsPath);
   p.settings = read.parsed.settings;
@@ -366,6 +365,11 @@ int SteppedGame::Start(const GameOptions& asked) {
   // Without a joystick or a sound device the game still plays.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_InitSubSystem(SDL_INIT_AUDIO);
+  // Only now, with SDL started: its start may fork a helper (D-Bus's
+  // autolaunch), and a child forked while another thread holds a lock of
+  // the allocator waits for it for ever. Making and showing the window is
+  // still time enough to decode the pictures.
+  p.pictures.emplace();
 
   Application.Title = kTitle;
   const bool fullScreen = options.screen != GameOptions::Screen::Window;
