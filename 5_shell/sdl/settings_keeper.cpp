@@ -17,28 +17,28 @@ SettingsKeeper::SettingsKeeper(std::string path, GameSettings fileSettings, bool
                                const WindowMode& mode)
     : path_(std::move(path)), saved_(std::move(fileSettings)), writable_(writable), mode_(mode) {}
 
-GameSettings SettingsKeeper::WithWindow() const {
-  GameSettings s = saved_;
+SettingsKeeper::WindowPart SettingsKeeper::WindowNow() const {
+  WindowPart w = PartOf(saved_);
   // A --window or --fullscreen of this run alone is not the player's
   // lasting choice; Alt+Enter is.
-  if (mode_.Switched()) s.fullScreen = mode_.FullScreen();
-  const RememberedWindow w = mode_.Window();
-  if (w.size) s.windowSize = w.size;
-  if (w.place) s.windowPlace = w.place;
-  return s;
+  if (mode_.Switched()) w.fullScreen = mode_.FullScreen();
+  const RememberedWindow r = mode_.Window();
+  if (r.size) w.size = r.size;
+  if (r.place) w.place = r.place;
+  return w;
 }
 
 void SettingsKeeper::Watch(uint32_t nowMs) {
   if (!writable_ || path_.empty()) return;
   if (!firstMs_) firstMs_ = nowMs;
   if (nowMs - *firstMs_ < kSettleMs && !mode_.Switched()) return;
-  GameSettings now = WithWindow();
-  if (now == saved_) {
+  const WindowPart now = WindowNow();
+  if (now == PartOf(saved_)) {
     due_.reset();
     return;
   }
-  if (!due_ || due_->settings != now) {  // still moving
-    due_ = Due{std::move(now), nowMs};
+  if (!due_ || due_->window != now) {  // still moving
+    due_ = Due{now, nowMs};
     return;
   }
   if (nowMs - due_->sinceMs >= kQuietMs) Finish();
@@ -46,15 +46,19 @@ void SettingsKeeper::Watch(uint32_t nowMs) {
 
 void SettingsKeeper::Finish() {
   if (!writable_ || path_.empty()) return;
-  const GameSettings now = WithWindow();
+  const WindowPart now = WindowNow();
   due_.reset();
-  if (now != saved_) Save(now);
+  if (now != PartOf(saved_)) Save(now);
 }
 
-void SettingsKeeper::Save(const GameSettings& settings) {
+void SettingsKeeper::Save(const WindowPart& window) {
+  GameSettings settings = saved_;
+  settings.fullScreen = window.fullScreen;
+  settings.windowSize = window.size;
+  settings.windowPlace = window.place;
   const std::string failed = SaveSettingsFile(path_, settings);
   if (failed.empty()) {
-    saved_ = settings;
+    saved_ = std::move(settings);
     return;
   }
   if (!warned_) std::fprintf(stderr, "reveriscape: cannot save the settings: %s\n", failed.c_str());

@@ -24,8 +24,19 @@ class SettingsKeeper {
   void Finish();
 
  private:
-  GameSettings WithWindow() const;
-  void Save(const GameSettings& settings);
+  // What the window adds to the file: all a frame has to look at, so the
+  // rest of the settings is copied only when they are written.
+  struct WindowPart {
+    bool fullScreen = true;
+    std::optional<WindowSize> size;
+    std::optional<WindowPlace> place;
+    bool operator==(const WindowPart&) const = default;
+  };
+  WindowPart WindowNow() const;
+  static WindowPart PartOf(const GameSettings& s) {
+    return {s.fullScreen, s.windowSize, s.windowPlace};
+  }
+  void Save(const WindowPart& window);
 
   std::string path_;
   GameSettings saved_;
@@ -34,7 +45,7 @@ class SettingsKeeper {
   std::optional<uint32_t> firstMs_;
   // A change not written yet, and since when the window has been so.
   struct Due {
-    GameSettings settings;
+    WindowPart window;
     uint32_t sinceMs;
   };
   std::optional<Due> due_;
