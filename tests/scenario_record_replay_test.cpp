@@ -21,6 +21,7 @@
 #include "5_shell/scenario/game_version.h"
 #include "5_shell/scenario/scenario_devices.h"
 #include "5_shell/settings/rebound_keyboard.h"
+#include "tests/support/read_all.h"
 #include "tools/sim/game_parts.h"
 
 namespace {
@@ -47,13 +48,6 @@ KeyTable TableOf(const PlayersKeys& k) {
     t[kKeysPerState * state] = key;
   }
   return t;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The game as the window would run it: frames 10 or 11 ms apart with a turn

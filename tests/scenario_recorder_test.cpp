@@ -13,6 +13,7 @@
 #include "5_shell/scenario/game_recorder.h"
 #include "5_shell/scenario/scenario.h"
 #include "5_shell/scenario/scenario_devices.h"
+#include "tests/support/read_all.h"
 
 namespace {
 class FakeScreen : public Presenter {
@@ -108,14 +109,7 @@ TEST(GameRecorder, WritesWhatTheGameReadAsTheDriversWords) {
   std::remove((path + ".state").c_str());
 }
 
-namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-}  // namespace
+namespace {}  // namespace
 
 // A second game recording into the same file is turned away before it
 // touches a byte of it, and an earlier game's final state does not stay

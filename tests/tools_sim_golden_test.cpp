@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "5_shell/scenario/json_fields.h"
+#include "tests/support/read_all.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +28,6 @@ std::vector<std::string> GoldenScenarios() {
     if (entry.path().extension() == ".scn") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -22,17 +22,11 @@
 #include "5_shell/sdl/menu_bar.h"
 #include "5_shell/sdl/menu_bar_painter.h"
 #include "5_shell/sdl/menu_metrics.h"
+#include "tests/support/read_all.h"
 #include "tests/window/game_window_driver.h"
 
 namespace {
 using namespace std::chrono_literals;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string LastLine(const std::string& text) {
   std::string t = text;

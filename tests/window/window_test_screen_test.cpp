@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/read_all.h"
 #include "tests/window/game_window_driver.h"
 #include "tests/window/x_server.h"
 
@@ -55,13 +56,6 @@ int RunChild(const std::string& filter, const std::vector<std::string>& env,
     return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 class WindowTestScreen : public ::testing::TestWithParam<ForeignServerCase> {};

@@ -9,17 +9,11 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/support/read_all.h"
 #include "tests/window/game_window_driver.h"
 
 namespace {
 using namespace std::chrono_literals;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class WindowTimedemo : public GameWindowTest {
  protected:
