@@ -11,6 +11,7 @@
 #include "1_platform/application.h"
 #include "1_platform/close_signals.h"
 #include "1_platform/failure_text.h"
+#include "1_platform/sdl/png_decoder.h"
 #include "1_platform/sdl/sdl_joystick.h"
 #include "1_platform/sdl/sdl_keyboard.h"
 #include "1_platform/sdl/sdl_message_box.h"
@@ -21,7 +22,6 @@
 #include "5_shell/main_form.h"
 #include "5_shell/menu_key_mask.h"
 #include "5_shell/scenario/game_recorder.h"
-#include "5_shell/sdl/early_pictures.h"
 #include "5_shell/sdl/embedded_font.h"
 #include "5_shell/sdl/menu_bar.h"
 #include "5_shell/sdl/menu_bar_painter.h"
@@ -309,8 +309,6 @@ struct SteppedGame::Parts {
   std::unique_ptr<FormRun> form;
   int status = 0;
   bool ended = true;
-  // Decoding while SDL starts; goes first, so its thread never outlives SDL.
-  std::optional<EarlyPictures> pictures;
 };
 
 SteppedGame::SteppedGame(const GameOptions& options) : parts_(std::make_unique<Parts>()) {
@@ -365,11 +363,6 @@ int SteppedGame::Start(const GameOptions& asked) {
   // Without a joystick or a sound device the game still plays.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_InitSubSystem(SDL_INIT_AUDIO);
-  // Only now, with SDL started: its start may fork a helper (D-Bus's
-  // autolaunch), and a child forked while another thread holds a lock of
-  // the allocator waits for it for ever. Making and showing the window is
-  // still time enough to decode the pictures.
-  p.pictures.emplace();
 
   Application.Title = kTitle;
   const bool fullScreen = options.screen != GameOptions::Screen::Window;
@@ -381,7 +374,6 @@ int SteppedGame::Start(const GameOptions& asked) {
   }
   SDL_Window* window = p.window.get();
   WatchX11Display(window);  // it may be destroyed before it is ever shown
-  p.pictures->Finish();     // SDL_image is the main thread's again
   SetGameIcon(window);      // without it the desktop shows its own
   try {
     p.ttf.emplace();
@@ -407,7 +399,7 @@ int SteppedGame::Start(const GameOptions& asked) {
           settingsPath, p.settings, read.found != SettingsFileRead::Found::Unreadable, screen.mode);
     }
     p.form = std::make_unique<FormRun>(screen, window, p.messages, p.recorder.get(), p.settings,
-                                       p.pictures->Decoder());
+                                       DecodePng);
     if (!p.form->Begin()) {
       p.form.reset();
       return 1;
