@@ -59,7 +59,18 @@ PictureItem::PictureItem(std::string name, DecodedPicture picture, int patternWi
 }
 
 void PictureItem::Prepare() {
-  if (ready_) return;
+  MakeDrawable();
+  ready_ = true;
+}
+
+void PictureItem::DropDecodedPixels() {
+  MakeDrawable();
+  std::vector<uint8_t>().swap(picture_.indices);
+  std::vector<uint32_t>().swap(picture_.rgb);
+}
+
+void PictureItem::MakeDrawable() {
+  if (drawable_) return;
   const int w = picture_.width, h = picture_.height;
   pixels565_.resize(static_cast<size_t>(w) * h);
   std::vector<uint8_t> opaque(static_cast<size_t>(w) * h);
@@ -114,8 +125,9 @@ void PictureItem::Prepare() {
     frameOpaque_[f] = runs.size() == static_cast<size_t>(fh) &&
                       std::all_of(runs.begin(), runs.end(),
                                   [fw](const Run& r) { return r.start == 0 && r.length == fw; });
+    runs.shrink_to_fit();  // kept for the whole game: no room to grow
   }
-  ready_ = true;
+  drawable_ = true;
 }
 
 void PictureItem::DrawFrame(Surface16& target, int n, int64_t x, int64_t y) const {

@@ -51,12 +51,17 @@ class PictureItem {
   int FrameCount() const { return columns_ * rows_; }
   bool Transparent() const { return transparent_; }
   TColor TransparentColor() const { return transparentColor_; }
+  // The picture as decoded; after DropDecodedPixels only its size, depth
+  // and palette remain.
   const DecodedPicture& Picture() const { return picture_; }
 
-  // Turns the picture into its drawable 16-bit form; done when the display
-  // initialises. Until then drawing does nothing.
+  // Lets the display draw the picture; done when the display initialises.
+  // Until then drawing does nothing.
   void Prepare();
   bool Ready() const { return ready_; }
+  // Makes the drawable 16-bit form now (drawing still waits for Prepare) and
+  // lets go of the decoded pixels, which nothing reads once it exists.
+  void DropDecodedPixels();
 
   // Draws frame n with its top-left corner at (x, y), clipped to the surface.
   // Nothing for n out of range or before Prepare.
@@ -82,6 +87,8 @@ class PictureItem {
   int patternWidth_, patternHeight_;
   bool transparent_;
   TColor transparentColor_;
+  void MakeDrawable();
+  bool drawable_ = false;
   bool ready_ = false;
   int columns_ = 0, rows_ = 0;
   std::vector<uint16_t> pixels565_;          // whole picture
