@@ -1,9 +1,10 @@
 #pragma once
 // Composes what the window shows into 32-bit screen pixels: the menu strip
 // and any open dropdown, painted into a layer only when the bar's look
-// changes (the layer is as tall as the strip until a dropdown needs more), and the picture converted through the colour table;
-// both scaled through one layout. Keeps the last picture so the window can
-// be drawn again between frames (a menu opened while the game is inactive).
+// changes (the layer is as tall as the strip until a dropdown needs more),
+// and the picture converted through the colour table; both scaled through
+// one layout. Keeps the last picture so the window can be drawn again
+// between frames (a menu opened while the game is inactive).
 #include <SDL.h>
 
 #include <string>
