@@ -59,12 +59,23 @@ PictureItem::PictureItem(std::string name, DecodedPicture picture, int patternWi
 }
 
 void PictureItem::Prepare() {
-  if (ready_) return;
+  MakeDrawable();
+  ready_ = true;
+}
+
+void PictureItem::DropDecodedPixels() {
+  MakeDrawable();
+  std::vector<uint8_t>().swap(picture_.indices);
+  std::vector<uint32_t>().swap(picture_.rgb);
+}
+
+void PictureItem::MakeDrawable() {
+  if (drawable_) return;
   const int w = picture_.width, h = picture_.height;
-  pixels565_.resize(static_cast<size_t>(w) * h);
+  std::vector<uint16_t> whole(static_cast<size_t>(w) * h);
   std::vector<uint8_t> opaque(static_cast<size_t>(w) * h);
   const uint32_t key = ColorToRgb(transparentColor_);
-  const size_t n = pixels565_.size();
+  const size_t n = whole.size();
   if (picture_.bitCount <= 8) {
     // Each palette entry converted once: the pixels only look theirs up.
     std::array<uint16_t, 256> colour{};
@@ -76,13 +87,13 @@ void PictureItem::Prepare() {
           !(transparent_ && ((uint32_t{e.red} << 16) | (uint32_t{e.green} << 8) | e.blue) == key);
     }
     for (size_t i = 0; i < n; ++i) {
-      pixels565_[i] = colour[picture_.indices[i]];
+      whole[i] = colour[picture_.indices[i]];
       opaque[i] = shows[picture_.indices[i]];
     }
   } else {
     for (size_t i = 0; i < n; ++i) {
       const uint32_t rgb = picture_.rgb[i];
-      pixels565_[i] = Rgb565((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+      whole[i] = Rgb565((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
       opaque[i] = !(transparent_ && rgb == key);
     }
   }
@@ -92,7 +103,9 @@ void PictureItem::Prepare() {
   const int frames = FrameCount();
   frameRuns_.assign(frames, {});
   frameRowStart_.assign(frames, {});
+  frameRowPixel_.assign(frames, {});
   frameOpaque_.assign(frames, 0);
+  size_t shown = 0;
   for (int f = 0; f < frames; ++f) {
     const int left = (f % cols) * fw, top = (f / cols) * fh;
     auto& runs = frameRuns_[f];
@@ -114,14 +127,32 @@ void PictureItem::Prepare() {
     frameOpaque_[f] = runs.size() == static_cast<size_t>(fh) &&
                       std::all_of(runs.begin(), runs.end(),
                                   [fw](const Run& r) { return r.start == 0 && r.length == fw; });
+    runs.shrink_to_fit();  // kept for the whole game: no room to grow
+    for (const Run& r : runs) shown += r.length;
   }
-  ready_ = true;
+  // The pixels of the runs, in the order a draw reads them.
+  pixels565_.clear();
+  pixels565_.reserve(shown);
+  for (int f = 0; f < frames; ++f) {
+    const int left = (f % cols) * fw, top = (f / cols) * fh;
+    const auto& runs = frameRuns_[f];
+    const auto& starts = frameRowStart_[f];
+    auto& rowPixel = frameRowPixel_[f];
+    rowPixel.reserve(fh);
+    for (int y = 0; y < fh; ++y) {
+      rowPixel.push_back(static_cast<uint32_t>(pixels565_.size()));
+      const uint16_t* row = whole.data() + static_cast<size_t>(top + y) * w + left;
+      for (uint32_t r = starts[y]; r < starts[y + 1]; ++r)
+        pixels565_.insert(pixels565_.end(), row + runs[r].start,
+                          row + runs[r].start + runs[r].length);
+    }
+  }
+  drawable_ = true;
 }
 
 void PictureItem::DrawFrame(Surface16& target, int n, int64_t x, int64_t y) const {
   if (!ready_ || n < 0 || n >= FrameCount()) return;
-  const int fw = FrameWidth(), fh = FrameHeight(), cols = Columns();
-  const int left = (n % cols) * fw, top = (n / cols) * fh;
+  const int fw = FrameWidth(), fh = FrameHeight();
   const int64_t tw = target.Width(), th = target.Height();
   if (x >= tw || y >= th || x + fw <= 0 || y + fh <= 0) return;
   const int y0 = static_cast<int>(std::max<int64_t>(0, -y));
@@ -129,24 +160,28 @@ void PictureItem::DrawFrame(Surface16& target, int n, int64_t x, int64_t y) cons
   const int64_t clipLeft = -x, clipRight = tw - x;  // visible frame columns [clipLeft, clipRight)
   const Run* runs = frameRuns_[n].data();
   const uint32_t* starts = frameRowStart_[n].data();
+  const uint16_t* pixels = pixels565_.data();
+  const uint32_t* rowPixel = frameRowPixel_[n].data();
   if (clipLeft <= 0 && clipRight >= fw) {
     // Every column shows, as for nearly every sprite: no cutting of runs.
     uint16_t* dst = target.Row(static_cast<int>(y + y0)) + x;
-    const uint16_t* src = pixels565_.data() + static_cast<size_t>(top + y0) * picture_.width + left;
-    for (int fy = y0; fy < y1; ++fy, dst += tw, src += picture_.width)
-      for (const Run *r = runs + starts[fy], *end = runs + starts[fy + 1]; r != end; ++r)
-        CopyRun(dst + r->start, src + r->start, r->length);
+    const uint16_t* src = pixels + rowPixel[y0];
+    for (int fy = y0; fy < y1; ++fy, dst += tw)
+      for (const Run *r = runs + starts[fy], *end = runs + starts[fy + 1]; r != end; ++r) {
+        CopyRun(dst + r->start, src, r->length);
+        src += r->length;
+      }
     return;
   }
   for (int fy = y0; fy < y1; ++fy) {
     uint16_t* dst = target.Row(static_cast<int>(y + fy));
-    const uint16_t* src = pixels565_.data() + static_cast<size_t>(top + fy) * picture_.width + left;
-    for (uint32_t r = starts[fy]; r < starts[fy + 1]; ++r) {
+    const uint16_t* src = pixels + rowPixel[fy];
+    for (uint32_t r = starts[fy]; r < starts[fy + 1]; src += runs[r].length, ++r) {
       int64_t s = runs[r].start, e = s + runs[r].length;
       if (s < clipLeft) s = clipLeft;
       if (e > clipRight) e = clipRight;
       if (s >= e) continue;
-      CopyRun(dst + (x + s), src + s, static_cast<size_t>(e - s));
+      CopyRun(dst + (x + s), src + (s - runs[r].start), static_cast<size_t>(e - s));
     }
   }
 }

@@ -51,12 +51,17 @@ class PictureItem {
   int FrameCount() const { return columns_ * rows_; }
   bool Transparent() const { return transparent_; }
   TColor TransparentColor() const { return transparentColor_; }
+  // The picture as decoded; after DropDecodedPixels only its size, depth
+  // and palette remain.
   const DecodedPicture& Picture() const { return picture_; }
 
-  // Turns the picture into its drawable 16-bit form; done when the display
-  // initialises. Until then drawing does nothing.
+  // Lets the display draw the picture; done when the display initialises.
+  // Until then drawing does nothing.
   void Prepare();
   bool Ready() const { return ready_; }
+  // Makes the drawable 16-bit form now (drawing still waits for Prepare) and
+  // lets go of the decoded pixels, which nothing reads once it exists.
+  void DropDecodedPixels();
 
   // Draws frame n with its top-left corner at (x, y), clipped to the surface.
   // Nothing for n out of range or before Prepare.
@@ -66,11 +71,9 @@ class PictureItem {
   // for n out of range), and its row fy in drawable form, for callers that
   // copy whole opaque rows themselves.
   bool FrameOpaque(int n) const { return ready_ && n >= 0 && n < FrameCount() && frameOpaque_[n]; }
+  // The row is valid only where FrameOpaque(n).
   const uint16_t* FrameRow(int n, int fy) const {
-    const int cols = Columns();
-    return pixels565_.data() +
-           static_cast<size_t>((n / cols) * FrameHeight() + fy) * picture_.width +
-           static_cast<size_t>(n % cols) * FrameWidth();
+    return pixels565_.data() + frameRowPixel_[n][fy];
   }
 
  private:
@@ -82,11 +85,16 @@ class PictureItem {
   int patternWidth_, patternHeight_;
   bool transparent_;
   TColor transparentColor_;
+  void MakeDrawable();
+  bool drawable_ = false;
   bool ready_ = false;
   int columns_ = 0, rows_ = 0;
-  std::vector<uint16_t> pixels565_;          // whole picture
+  // Only the pixels that show, run after run, row after row, frame after
+  // frame: most of a figure's sheet is its transparent colour, never drawn.
+  std::vector<uint16_t> pixels565_;
   std::vector<std::vector<Run>> frameRuns_;  // per frame: runs of every frame row, row after row
   std::vector<std::vector<uint32_t>> frameRowStart_;  // per frame: index of each row's first run
+  std::vector<std::vector<uint32_t>> frameRowPixel_;  // per frame: where each row's pixels begin
   std::vector<uint8_t> frameOpaque_;                  // per frame: every pixel shows
 };
 

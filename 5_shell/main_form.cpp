@@ -29,7 +29,7 @@ TForm1::TForm1(const FormServices& services) : services_(services) {
   // Components with their stored settings.
   DXDraw1.presenter = services_.presenter;
   if (services_.decoder)
-    LoadCatalogue(DXImageList1, services_.decoder);
+    LoadCatalogue(DXImageList1, services_.decoder, CatalogueUse::Play);
   else
     LoadBlankCatalogue(DXImageList1);
   DXInput1.keyboard = services_.keyboard;

@@ -23,8 +23,10 @@ const CatalogueEntry kCatalogue[] = {
 };
 const size_t kCatalogueSize = sizeof(kCatalogue) / sizeof(kCatalogue[0]);
 
-void LoadCatalogue(TDXImageList& list, const PictureDecoder& decode) {
+void LoadCatalogue(TDXImageList& list, const PictureDecoder& decode, CatalogueUse use) {
+  const bool play = use == CatalogueUse::Play;
   for (const CatalogueEntry& e : kCatalogue) {
+    if (play && e.optional) continue;
     const EmbeddedFile* file = FindEmbeddedPicture(e.name);
     if (!file) {
       if (e.optional) continue;
@@ -36,8 +38,10 @@ void LoadCatalogue(TDXImageList& list, const PictureDecoder& decode) {
                       " x " + std::to_string(picture.height) + " pixels, expected " +
                       std::to_string(e.width) + " x " + std::to_string(e.height));
     }
-    list.Add(std::make_unique<PictureItem>(e.name, std::move(picture), e.patternWidth,
-                                           e.patternHeight, e.transparent, e.transparentColor));
+    PictureItem& item =
+        list.Add(std::make_unique<PictureItem>(e.name, std::move(picture), e.patternWidth,
+                                               e.patternHeight, e.transparent, e.transparentColor));
+    if (play) item.DropDecodedPixels();
   }
 }
 

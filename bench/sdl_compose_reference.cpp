@@ -4,17 +4,20 @@
 
 #include "1_platform/image_catalogue.h"
 #include "1_platform/rounding.h"
+#include "1_platform/sdl/png_decoder.h"
+#include "assets/catalogue.h"
 
 SdlComposeReference::SdlComposeReference()
     : target_(SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 16,
                                              SDL_PIXELFORMAT_RGB565)),
       font_(OpenEmbeddedFont(12)) {
   if (!target_) throw std::runtime_error(SDL_GetError());
+  LoadCatalogue(decoded_, DecodePng);
 }
 
 SDL_Surface* SdlComposeReference::PictureSurface(const PictureItem& item) {
   if (auto it = pictures_.find(&item); it != pictures_.end()) return it->second.get();
-  const DecodedPicture& p = item.Picture();
+  const DecodedPicture& p = decoded_.Find(item.Name())->Picture();
   SdlSurfacePtr owned(
       SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 16, SDL_PIXELFORMAT_RGB565));
   SDL_Surface* s = owned.get();

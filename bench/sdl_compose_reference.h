@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "1_platform/image_catalogue.h"
 #include "1_platform/sdl/sdl_ptrs.h"
 #include "1_platform/sprite_engine.h"
 #include "5_shell/sdl/embedded_font.h"
@@ -42,6 +43,8 @@ class SdlComposeReference {
 
   SdlSurfacePtr target_;
   TtfFontPtr font_;
+  // The pictures as decoded: the game keeps only the form it draws from.
+  TDXImageList decoded_;
   std::map<const PictureItem*, SdlSurfacePtr> pictures_;
   std::map<std::string, SdlSurfacePtr> texts_;
 };

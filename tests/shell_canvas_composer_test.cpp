@@ -116,6 +116,63 @@ TEST_F(CanvasComposerTest, OpenDropdownLiesOverThePictureAndLeavesItsPlaceWhenCl
   EXPECT_EQ(composer.Uncovered().w, d.w);
 }
 
+// The layer holds only the rows the bar needs and grows when a taller
+// dropdown opens: whatever its size, the strip and every dropdown show
+// exactly as when painted into a layer the size of the whole canvas.
+TEST_F(CanvasComposerTest, StripAndDropdownsShowAsPaintedOnAWholeCanvasLayer) {
+  TMenuItem a{"a", "Двигать фон", nullptr, {}}, b{"b", "Передвигать юнита", nullptr, {}};
+  TMenuItem c{"c", "save", nullptr, {}}, d{"d", "exit", nullptr, {}};
+  TMenuItem tall{"game1", "game", nullptr, {&a, &b, &c, &d}};
+  menu.Items = {&file, &tall, &n3};
+  composer.SetMenuBar(&bar, &painter);
+  const CanvasScaler oneToOne{FitCanvas(kCanvasWidth, kCanvasHeight, kCanvasWidth, kCanvasHeight)};
+
+  MenuBarPainter wholePainter{font.get()};
+  SdlSurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, kXrgb));
+  ASSERT_TRUE(whole);
+  SdlRendererPtr wholeRenderer(SDL_CreateSoftwareRenderer(whole.get()));
+  ASSERT_TRUE(wholeRenderer);
+
+  // Closed, the short dropdown, the tall one, the short one again, closed.
+  const int opened[] = {-1, 0, 1, 0, -1};
+  for (const int open : opened) {
+    SCOPED_TRACE(open);
+    if (open >= 0 && bar.OpenIndex() != open) {
+      const MenuRect r = bar.BarItemRect(open);
+      bar.MouseDown(r.x + 2, r.y + 2);
+    } else if (open < 0 && bar.OpenIndex() >= 0) {
+      bar.MouseDown(400, 300);
+    }
+    ASSERT_EQ(bar.OpenIndex(), open);
+    composer.RefreshBar();
+    Screen screen(kCanvasWidth, kCanvasHeight);
+    composer.DrawStrip(oneToOne, screen.Target());
+    composer.DrawPicture(oneToOne, screen.Target());
+
+    wholePainter.DrawStrip(wholeRenderer.get(), bar);
+    MenuRect shown{};
+    if (open >= 0) {
+      wholePainter.DrawDropdown(wholeRenderer.get(), bar);
+      shown = bar.DropdownRect();
+    }
+    SDL_RenderFlush(wholeRenderer.get());
+    auto wholeAt = [&](int x, int y) {
+      return static_cast<const uint32_t*>(whole->pixels)[size_t(y) * whole->pitch / 4 + x] &
+             0xFFFFFFu;
+    };
+    auto screenAt = [&](int x, int y) {
+      return screen.pixels[size_t(y) * screen.w + x] & 0xFFFFFFu;
+    };
+    for (int y = 0; y < kMenuStripHeight; ++y)
+      for (int x = 0; x < kCanvasWidth; ++x)
+        ASSERT_EQ(screenAt(x, y), wholeAt(x, y)) << "strip at " << x << "," << y;
+    if (open < 0) continue;
+    for (int y = shown.y; y < shown.y + shown.h; ++y)
+      for (int x = shown.x; x < shown.x + shown.w; ++x)
+        ASSERT_EQ(screenAt(x, y), wholeAt(x, y)) << "dropdown at " << x << "," << y;
+  }
+}
+
 // The whole bar of the game, driven from the keys: after every key the
 // composer refreshes as the window does, and the item drawn highlighted is
 // the one Return then chooses.

@@ -38,7 +38,27 @@ DecodedPicture FromIndexed(SDL_Surface* s, const std::string& name) {
   return p;
 }
 
+// Three bytes a pixel, red first, as the decoder gives an RGB picture:
+// read where it lies, without a converted copy of the whole picture.
+DecodedPicture FromRgb24(SDL_Surface* s, const std::string& name) {
+  DecodedPicture p;
+  p.width = s->w;
+  p.height = s->h;
+  p.bitCount = 24;
+  p.rgb.resize(static_cast<size_t>(s->w) * s->h);
+  if (SDL_LockSurface(s) != 0) Fail(name, SDL_GetError());
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    uint32_t* out = p.rgb.data() + static_cast<size_t>(y) * s->w;
+    for (int x = 0; x < s->w; ++x, row += 3)
+      out[x] = uint32_t{row[0]} << 16 | uint32_t{row[1]} << 8 | row[2];
+  }
+  SDL_UnlockSurface(s);
+  return p;
+}
+
 DecodedPicture FromTrueColour(SDL_Surface* s, const std::string& name) {
+  if (s->format->format == SDL_PIXELFORMAT_RGB24) return FromRgb24(s, name);
   SdlSurfacePtr rgb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!rgb) Fail(name, SDL_GetError());
   DecodedPicture p;

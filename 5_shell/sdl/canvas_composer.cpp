@@ -39,8 +39,18 @@ bool CanvasComposer::Supports(uint32_t format) {
 }
 
 CanvasComposer::CanvasComposer(uint32_t format)
-    : table_(TableFor(format)), picture_(kSurfaceWidth, kSurfaceHeight) {
-  layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, format));
+    : table_(TableFor(format)), format_(format), picture_(kSurfaceWidth, kSurfaceHeight) {
+  GrowLayer(kMenuStripHeight);
+}
+
+// Most games never open a dropdown: a layer of the strip's rows spares
+// the megabyte a canvas-sized one would hold.
+void CanvasComposer::GrowLayer(int rows) {
+  rows = std::min(rows, kCanvasHeight);
+  if (layer_ && layer_->h >= rows) return;
+  if (painter_) painter_->ForgetTextures();  // they belong to the old layer's renderer
+  layerRenderer_.reset();
+  layer_.reset(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, rows, 32, format_));
   if (layer_) layerRenderer_.reset(SDL_CreateSoftwareRenderer(layer_.get()));
   if (!layerRenderer_)
     throw GameError(std::string("Cannot make the menu bar's drawing layer: ") + SDL_GetError());
@@ -121,6 +131,10 @@ bool CanvasComposer::RefreshBar() {
   if (!bar_ || !painter_) {
     SDL_FillRect(layer_.get(), nullptr, SDL_MapRGB(layer_->format, 0, 0, 0));
     return true;
+  }
+  if (bar_->OpenIndex() >= 0) {
+    const MenuRect d = bar_->DropdownRect();
+    GrowLayer(d.y + d.h);
   }
   painter_->DrawStrip(layerRenderer_.get(), *bar_);
   if (bar_->OpenIndex() >= 0) {

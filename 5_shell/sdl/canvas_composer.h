@@ -1,9 +1,10 @@
 #pragma once
 // Composes what the window shows into 32-bit screen pixels: the menu strip
-// and any open dropdown, painted into a canvas-sized layer only when the
-// bar's look changes, and the picture converted through the colour table;
-// both scaled through one layout. Keeps the last picture so the window can
-// be drawn again between frames (a menu opened while the game is inactive).
+// and any open dropdown, painted into a layer only when the bar's look
+// changes (the layer is as tall as the strip until a dropdown needs more),
+// and the picture converted through the colour table; both scaled through
+// one layout. Keeps the last picture so the window can be drawn again
+// between frames (a menu opened while the game is inactive).
 #include <SDL.h>
 
 #include <string>
@@ -57,8 +58,11 @@ class CanvasComposer {
 
  private:
   std::string BarLook() const;
+  // A layer at least this many rows tall; the one before is let go.
+  void GrowLayer(int rows);
 
   Rgb565Table table_;
+  uint32_t format_;
   SdlSurfacePtr layer_;
   SdlRendererPtr layerRenderer_;  // draws into layer_, so goes first
   Surface16 picture_;
