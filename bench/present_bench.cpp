@@ -41,7 +41,7 @@ void PresentScalePicture(benchmark::State& state) {
       f.picture.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, 20};
   const ScreenTarget target{f.screen.data(), f.w, f.w, f.h};
   for (auto _ : state) {
-    f.scaler.Scale(source, f.table.Data(), {0, 20, kSurfaceWidth, kSurfaceHeight}, target);
+    f.scaler.Scale(source, f.table, {0, 20, kSurfaceWidth, kSurfaceHeight}, target);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.BytesWritten()));

@@ -140,7 +140,7 @@ void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget&
   // Before the first frame the empty picture shows as black.
   const CanvasSource<uint16_t> picture{
       picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
-  scaler.Scale(picture, table_.Data(), kPicture, target);
+  scaler.Scale(picture, table_, kPicture, target);
   if (dropdown_.w > 0) scaler.Scale(LayerPart(layer_.get(), dropdown_), dropdown_, target);
 }
 
@@ -148,6 +148,6 @@ void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget&
                                  const std::vector<CanvasRect>& areas) const {
   const CanvasSource<uint16_t> picture{
       picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
-  for (const CanvasRect& a : areas) scaler.Scale(picture, table_.Data(), a, target);
+  for (const CanvasRect& a : areas) scaler.Scale(picture, table_, a, target);
   if (dropdown_.w > 0) scaler.Scale(LayerPart(layer_.get(), dropdown_), dropdown_, target);
 }
