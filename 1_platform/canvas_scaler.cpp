@@ -1,9 +1,9 @@
 #include "1_platform/canvas_scaler.h"
 
-#include "1_platform/scaled_rows.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "1_platform/scaled_rows.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -18,8 +18,7 @@ void DoubleRow(const uint32_t* s, int w, uint32_t* d, uint32_t* below) {
   const int n = 2 * w;
   int j = 0;
 #if defined(__SSE2__)
-  for (; j < n && (reinterpret_cast<uintptr_t>(d + j) & 15) != 0; ++j)
-    d[j] = below[j] = s[j >> 1];
+  for (; j < n && (reinterpret_cast<uintptr_t>(d + j) & 15) != 0; ++j) d[j] = below[j] = s[j >> 1];
   const bool belowAligned = (reinterpret_cast<uintptr_t>(below + j) & 15) == 0;
   auto put = [&](int at, __m128i four) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(d + at), four);
@@ -106,9 +105,8 @@ ScreenRect CanvasScaler::Covered(const CanvasRect& a) const {
 
 void CanvasScaler::Scale(const CanvasSource<uint16_t>& source, const Rgb565Table& table,
                          const CanvasRect& area, const ScreenTarget& target) const {
-  ScaleArea(source, area, target, [&table](const uint16_t* s, int n, uint32_t* out) {
-    table.ConvertRow(s, n, out);
-  });
+  ScaleArea(source, area, target,
+            [&table](const uint16_t* s, int n, uint32_t* out) { table.ConvertRow(s, n, out); });
 }
 
 void CanvasScaler::Scale(const CanvasSource<uint32_t>& source, const CanvasRect& area,

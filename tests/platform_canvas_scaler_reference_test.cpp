@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "1_platform/canvas_scaler.h"
 #include "1_platform/rgb565_table.h"
+#include "1_platform/wide_vectors.h"
 #include "tests/support/reference_scaler.h"
 
 namespace {
@@ -74,13 +76,13 @@ const Size kSizes[] = {{1920, 1080}, {1923, 1503}, {641, 501},  {1280, 800}, {12
                        {700, 600},   {643, 503},   {500, 420},  {333, 250},  {1279, 799}};
 
 const CanvasRect kAreas[] = {
-    {0, kStrip, kW, kH - kStrip},   // the whole picture
-    {3, kStrip + 5, 17, 9},         // one changed band
-    {600, 480, 41, 21},             // the bottom-right corner
-    {0, kStrip, 1, 1},              // one pixel at the edge
-    {320, 200, 1, 40},              // one column
-    {5, kStrip + 2, 3, 1},          // narrower than one 16-byte store
-    {-10, 0, 5000, 5000},           // beyond everything: clipped
+    {0, kStrip, kW, kH - kStrip},  // the whole picture
+    {3, kStrip + 5, 17, 9},        // one changed band
+    {600, 480, 41, 21},            // the bottom-right corner
+    {0, kStrip, 1, 1},             // one pixel at the edge
+    {320, 200, 1, 40},             // one column
+    {5, kStrip + 2, 3, 1},         // narrower than one 16-byte store
+    {-10, 0, 5000, 5000},          // beyond everything: clipped
 };
 
 template <class Draw>
@@ -90,11 +92,19 @@ void ExpectSame(const Size& s, int pitchExtra, int offset, Draw draw) {
   for (size_t i = 0; i < faster.store.size(); ++i)
     ASSERT_EQ(faster.store[i], before.store[i])
         << "at " << s.w << "x" << s.h << " pitch +" << pitchExtra << " offset " << offset
-        << ": buffer index " << i << " (row " << (i / static_cast<size_t>(s.w + pitchExtra))
-        << ")";
+        << ": buffer index " << i << " (row " << (i / static_cast<size_t>(s.w + pitchExtra)) << ")";
 }
 
-TEST(CanvasScalerReference, PictureThroughTheTableIsPixelForPixelTheOldScalers) {
+// Each test runs with the 32-byte steps (where this processor has them)
+// and with the 16-byte steps alone.
+class CanvasScalerReference : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { AllowWideVectors(GetParam()); }
+  void TearDown() override { AllowWideVectors(true); }
+};
+using Rgb565TableRows = CanvasScalerReference;
+
+TEST_P(CanvasScalerReference, PictureThroughTheTableIsPixelForPixelTheOldScalers) {
   // The usual XRGB, a format with alpha (the blends carry it), and one
   // with red lowest, each with one of the pictures.
   const Rgb565Table tables[] = {{16, 8, 0}, {16, 8, 0, 0xFF000000u}, {0, 8, 16}};
@@ -105,28 +115,28 @@ TEST(CanvasScalerReference, PictureThroughTheTableIsPixelForPixelTheOldScalers) 
     for (ScaleMode mode : {ScaleMode::Sharp, ScaleMode::Nearest, ScaleMode::Whole})
       for (const Size& s : kSizes)
         for (const CanvasRect& area : kAreas) {
-            SCOPED_TRACE(testing::Message()
-                         << "picture " << kind << " mode " << ScaleModeName(mode) << " area "
-                         << area.x << "," << area.y << " " << area.w << "x" << area.h);
-            const CanvasLayout l = FitCanvas(kW, kH, s.w, s.h, mode);
-            const CanvasScaler scaler(l);
-            const reference::ReferenceScaler old(l);
-            // The whole picture on rows a whole line apart and on rows
-            // starting 3 pixels into one, with room to spare at each row's
-            // end; the parts on rows 2 pixels in.
-            const bool whole = &area == &kAreas[0];
-            for (const auto& [pitchExtra, offset] :
-                 whole ? std::vector<std::pair<int, int>>{{0, 0}, {1, 3}}
-                       : std::vector<std::pair<int, int>>{{3, 2}})
-              ExpectSame(s, pitchExtra, offset, [&](ScreenTarget a, ScreenTarget b) {
-                scaler.Scale(source, table, area, a);
-                old.Scale(source, table.Data(), area, b);
-              });
-          }
+          SCOPED_TRACE(testing::Message()
+                       << "picture " << kind << " mode " << ScaleModeName(mode) << " area "
+                       << area.x << "," << area.y << " " << area.w << "x" << area.h);
+          const CanvasLayout l = FitCanvas(kW, kH, s.w, s.h, mode);
+          const CanvasScaler scaler(l);
+          const reference::ReferenceScaler old(l);
+          // The whole picture on rows a whole line apart and on rows
+          // starting 3 pixels into one, with room to spare at each row's
+          // end; the parts on rows 2 pixels in.
+          const bool whole = &area == &kAreas[0];
+          for (const auto& [pitchExtra, offset] :
+               whole ? std::vector<std::pair<int, int>>{{0, 0}, {1, 3}}
+                     : std::vector<std::pair<int, int>>{{3, 2}})
+            ExpectSame(s, pitchExtra, offset, [&](ScreenTarget a, ScreenTarget b) {
+              scaler.Scale(source, table, area, a);
+              old.Scale(source, table.Data(), area, b);
+            });
+        }
   }
 }
 
-TEST(CanvasScalerReference, LayersAndNarrowSourcesArePixelForPixelTheOldScalers) {
+TEST_P(CanvasScalerReference, LayersAndNarrowSourcesArePixelForPixelTheOldScalers) {
   std::vector<uint32_t> layer(static_cast<size_t>(kW) * kH);
   uint32_t seed = 99;
   for (uint32_t& p : layer) p = seed = seed * 1664525u + 1013904223u;
@@ -138,12 +148,8 @@ TEST(CanvasScalerReference, LayersAndNarrowSourcesArePixelForPixelTheOldScalers)
       for (const CanvasRect& part : parts) {
         SCOPED_TRACE(testing::Message() << "mode " << ScaleModeName(mode) << " part " << part.x
                                         << "," << part.y << " " << part.w << "x" << part.h);
-        const CanvasSource<uint32_t> source{layer.data() + part.y * kW + part.x,
-                                            kW,
-                                            part.w,
-                                            part.h,
-                                            part.x,
-                                            part.y};
+        const CanvasSource<uint32_t> source{
+            layer.data() + part.y * kW + part.x, kW, part.w, part.h, part.x, part.y};
         const CanvasLayout l = FitCanvas(kW, kH, s.w, s.h, mode);
         const CanvasScaler scaler(l);
         const reference::ReferenceScaler old(l);
@@ -159,11 +165,14 @@ TEST(CanvasScalerReference, LayersAndNarrowSourcesArePixelForPixelTheOldScalers)
 // The row conversion gives the table's own entries for every colour, at
 // every length and start (the eight-pixel steps and the rest), in each
 // channel placement, and where the arithmetic cannot place a channel.
-TEST(Rgb565TableRows, EveryColourConvertsToItsTableEntry) {
+TEST_P(Rgb565TableRows, EveryColourConvertsToItsTableEntry) {
   std::vector<uint16_t> all(65536 + 16);
   for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint16_t>(i * 40503u);
-  const Rgb565Table tables[] = {{16, 8, 0}, {0, 8, 16, 0xFF000000u}, {24, 16, 8, 0xFFu},
-                                {8, 0, 24}, {20, 10, 0, 0xC0000000u}};
+  const Rgb565Table tables[] = {{16, 8, 0},
+                                {0, 8, 16, 0xFF000000u},
+                                {24, 16, 8, 0xFFu},
+                                {8, 0, 24},
+                                {20, 10, 0, 0xC0000000u}};
   for (const Rgb565Table& table : tables)
     for (int start = 0; start < 3; ++start)
       for (int n : {0, 1, 7, 8, 9, 15, 65536}) {
@@ -173,4 +182,10 @@ TEST(Rgb565TableRows, EveryColourConvertsToItsTableEntry) {
         ASSERT_EQ(out[n], kUntouched);
       }
 }
+
+std::string StepsName(const testing::TestParamInfo<bool>& info) {
+  return info.param ? "WideSteps" : "NarrowSteps";
+}
+INSTANTIATE_TEST_SUITE_P(Steps, CanvasScalerReference, testing::Bool(), StepsName);
+INSTANTIATE_TEST_SUITE_P(Steps, Rgb565TableRows, testing::Bool(), StepsName);
 }  // namespace

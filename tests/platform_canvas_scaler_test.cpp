@@ -143,8 +143,8 @@ TEST(CanvasScaler, DrawsNothingIntoATargetTooSmallForTheLayout) {
   const Rgb565Table table(16, 8, 0);
   Screen screen(800, 600);
   CanvasScaler(FitCanvas(kW, kH, 1920, 1080))
-      .Scale({picture.Data(), kW, kW, kH - kStrip, 0, kStrip}, table,
-             {0, kStrip, kW, kH - kStrip}, screen.Target());
+      .Scale({picture.Data(), kW, kW, kH - kStrip, 0, kStrip}, table, {0, kStrip, kW, kH - kStrip},
+             screen.Target());
   for (uint32_t p : screen.pixels) ASSERT_EQ(p, kUntouched);
 }
 

@@ -141,18 +141,18 @@ ScreenRect ReferenceScaler::Covered(const CanvasRect& a) const {
 }
 
 void ReferenceScaler::Scale(const CanvasSource<uint16_t>& source, const uint32_t* table,
-                         const CanvasRect& area, const ScreenTarget& target) const {
+                            const CanvasRect& area, const ScreenTarget& target) const {
   ScaleArea(source, area, target, [table](uint16_t p) { return table[p]; });
 }
 
 void ReferenceScaler::Scale(const CanvasSource<uint32_t>& source, const CanvasRect& area,
-                         const ScreenTarget& target) const {
+                            const ScreenTarget& target) const {
   ScaleArea(source, area, target, [](uint32_t p) { return p; });
 }
 
 template <class Pixel, class Convert>
 void ReferenceScaler::ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect& areaIn,
-                             const ScreenTarget& target, Convert convert) const {
+                                const ScreenTarget& target, Convert convert) const {
   const CanvasLayout& l = layout_;
   if (l.width <= 0 || l.height <= 0 || l.left < 0 || l.top < 0 || l.left + l.width > target.width ||
       l.top + l.height > target.height)
@@ -215,7 +215,7 @@ void ReferenceScaler::ScaleArea(const CanvasSource<Pixel>& source, const CanvasR
 
 template <class Pixel, class Convert>
 void ReferenceScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRect& a,
-                               const ScreenTarget& target, Convert convert) const {
+                                  const ScreenTarget& target, Convert convert) const {
   const CanvasLayout& l = layout_;
   // The source's extent on the canvas: taps stay inside it, and of the
   // screen pixels with a share in `a` only those the extent owns (by the
