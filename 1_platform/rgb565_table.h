@@ -33,5 +33,5 @@ class Rgb565Table {
   // inside one half, as the arithmetic needs.
   int lowShift_[3] = {16, 16, 16}, highShift_[3] = {16, 16, 16};
   bool halves_ = false;
-  uint32_t alwaysSet_ = 0;
+  [[maybe_unused]] uint32_t alwaysSet_ = 0;  // read by the vector steps only
 };

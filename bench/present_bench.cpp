@@ -2,6 +2,10 @@
 // picture scaled through the colour table into a screen buffer (twice size
 // at 1920x1080, fitted at 1280x800, nearest or sharp), against a plain memset of the bytes
 // that frame writes. Run: build-test/bench/reveriscape_bench --benchmark_filter=Present
+// The screen buffer here stays in this core's caches from frame to frame,
+// where the window's shared X image does not (the server reads it): stores
+// that bypass the cache look dearer here than they are in the game, so the
+// window figures (bench/window_present.sh) are the ones that count.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
