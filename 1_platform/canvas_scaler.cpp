@@ -166,6 +166,7 @@ void CanvasScaler::ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect
   // Each source row through the table once, its columns picked into a row
   // of screen pixels, and that row written to every screen row showing it.
   const ScreenRect out = Covered(a);
+  if (out.w <= 0 || out.h <= 0) return;  // a shrunk canvas shows no pixel of it
   const int* column = sourceColumn_.data() + (out.x - l.left);
   const int first = column[0], last = column[out.w - 1];
   uint32_t* colour = converted_.data();

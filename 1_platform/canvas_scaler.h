@@ -1,12 +1,11 @@
 #pragma once
 // Nearest-neighbour copies of canvas rectangles into a 32-bit screen buffer
 // through a layout: RGB565 sources (the picture) through the colour table,
-// 32-bit sources (the menu layer) as they are. Each source row goes through
-// the table once. With a whole factor each
-// source row is widened once and the copies below it are plain memcpy; a
-// fractional scale puts each source row through the table once, looks each
-// column up in a precomputed map and writes that row to every screen row
-// that shows it. A sharp fractional scale blends the taps of each screen
+// 32-bit sources (the menu layer) as they are; each source row goes through
+// the table once. With a whole factor each source row is widened once and
+// the copies below it are plain memcpy; a fractional scale looks each column
+// up in a precomputed map and writes that row to every screen row that
+// shows it. A sharp fractional scale blends the taps of each screen
 // pixel: each source row is widened once, and each screen row is a copy of
 // one widened row or a blend of two.
 #include <cstddef>

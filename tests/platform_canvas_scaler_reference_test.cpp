@@ -89,6 +89,7 @@ template <class Draw>
 void ExpectSame(const Size& s, int pitchExtra, int offset, Draw draw) {
   Screen faster(s.w, s.h, s.w + pitchExtra, offset), before(s.w, s.h, s.w + pitchExtra, offset);
   draw(faster.Target(), before.Target());
+  if (faster.store == before.store) return;
   for (size_t i = 0; i < faster.store.size(); ++i)
     ASSERT_EQ(faster.store[i], before.store[i])
         << "at " << s.w << "x" << s.h << " pitch +" << pitchExtra << " offset " << offset
