@@ -2,23 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include "1_platform/scaled_rows.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
-// Both screen rows of one source row at twice its width. The screen buffer
+// Both screen rows of one row of colours at twice its width. The screen buffer
 // is read by the display server, not by us: stores that bypass the cache
 // need not fetch each line first, and whole aligned 16-byte ones keep the
 // write-combining buffers full, wherever the canvas starts in the window
 // (at 1080p its left edge lies 8 bytes into a 16-byte line).
-template <class Pixel, class Convert>
-void DoubleRow(const Pixel* s, int w, uint32_t* d, uint32_t* below, Convert convert) {
+void DoubleRow(const uint32_t* s, int w, uint32_t* d, uint32_t* below) {
   const int n = 2 * w;
   int j = 0;
 #if defined(__SSE2__)
-  for (; j < n && (reinterpret_cast<uintptr_t>(d + j) & 15) != 0; ++j)
-    d[j] = below[j] = convert(s[j >> 1]);
+  for (; j < n && (reinterpret_cast<uintptr_t>(d + j) & 15) != 0; ++j) d[j] = below[j] = s[j >> 1];
   const bool belowAligned = (reinterpret_cast<uintptr_t>(below + j) & 15) == 0;
   auto put = [&](int at, __m128i four) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(d + at), four);
@@ -27,16 +27,16 @@ void DoubleRow(const Pixel* s, int w, uint32_t* d, uint32_t* below, Convert conv
     else
       _mm_storeu_si128(reinterpret_cast<__m128i*>(below + at), four);
   };
-  auto lane = [&](int i) { return static_cast<int>(convert(s[i])); };
+  auto lane = [&](int i) { return static_cast<int>(s[i]); };
   if ((j & 1) == 0) {  // eight screen pixels: a a b b, c c d d
     for (; j + 8 <= n; j += 8) {
       const int i = j >> 1;
-      const __m128i four = _mm_set_epi32(lane(i + 3), lane(i + 2), lane(i + 1), lane(i));
+      const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
       put(j, _mm_unpacklo_epi32(four, four));
       put(j + 4, _mm_unpackhi_epi32(four, four));
     }
     for (; j + 4 <= n; j += 4) {
-      const __m128i two = _mm_set_epi32(0, 0, lane((j >> 1) + 1), lane(j >> 1));
+      const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + (j >> 1)));
       put(j, _mm_unpacklo_epi32(two, two));
     }
   } else {  // begun on a pixel's second half: a b b c
@@ -47,56 +47,19 @@ void DoubleRow(const Pixel* s, int w, uint32_t* d, uint32_t* below, Convert conv
     }
   }
 #endif
-  for (; j < n; ++j) d[j] = below[j] = convert(s[j >> 1]);
-}
-
-// a * (256 - w) + b * w, over 256, in each of the four 8-bit channels: two
-// channels a multiply, with room between them for the carries.
-inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t v = 256 - w;
-  const uint32_t rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
-  const uint32_t ga = ((a >> 8 & 0xFF00FF) * v + (b >> 8 & 0xFF00FF) * w) & 0xFF00FF00;
-  return rb | ga;
-}
-
-// Two rows blended by one weight, w of `lower` out of 256: with SSE2 four
-// pixels at a time, each channel in a 16-bit lane (255 * 256 fits).
-void BlendRows(const uint32_t* upper, const uint32_t* lower, uint32_t w, uint32_t* out, int n) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i wl = _mm_set1_epi16(static_cast<short>(w));
-  const __m128i wu = _mm_set1_epi16(static_cast<short>(256 - w));
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 4 <= n; i += 4) {
-    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
-    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
-    const __m128i lo =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(u, zero), wu),
-                                     _mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), wl)),
-                       8);
-    const __m128i hi =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(u, zero), wu),
-                                     _mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), wl)),
-                       8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-  }
-#endif
-  for (; i < n; ++i) out[i] = Blend(upper[i], lower[i], w);
+  for (; j < n; ++j) d[j] = below[j] = s[j >> 1];
 }
 
 // Each column's first tap held inside the source [lo, hi), and both taps'
-// shares as 16-bit lanes, four channels of the first then four of the
-// second, so a pixel's pair of taps blends in one multiply without a
+// shares, so a pixel's pair of taps blends in one multiply-add without a
 // branch (pure and blended columns alternate too unevenly for one to be
 // predicted). A blend that would reach past the source shows its edge.
-void MakeLanes(const SmoothTap* taps, int n, int lo, int hi, int* from, uint16_t* shares) {
+void MakeLanes(const SmoothTap* taps, int n, int lo, int hi, int* from, uint32_t* shares) {
   for (int i = 0; i < n; ++i) {
     const SmoothTap t = taps[i];
     from[i] = std::clamp(t.first, lo, hi - 1);
     const bool inside = t.first >= lo && t.first + 1 < hi;
-    const uint16_t second = inside ? static_cast<uint16_t>(t.weight) : 0;
-    std::fill_n(shares + 8 * i, 4, static_cast<uint16_t>(256 - second));
-    std::fill_n(shares + 8 * i + 4, 4, second);
+    std::fill_n(shares + 4 * i, 4, ColumnShares(inside ? static_cast<uint32_t>(t.weight) : 0));
   }
 }
 
@@ -114,15 +77,16 @@ std::pair<int, int> Touched(const std::vector<SmoothTap>& taps, int lo, int hi) 
 CanvasScaler::CanvasScaler(const CanvasLayout& layout) : layout_(layout) {
   sourceColumn_.resize(static_cast<size_t>(std::max(layout.width, 0)));
   for (int x = 0; x < layout.width; ++x) sourceColumn_[x] = layout.CanvasX(layout.left + x);
+  converted_.resize(static_cast<size_t>(std::max(layout.canvasW, 0)) + 1);
+  picked_.resize(sourceColumn_.size());
   if (layout.smooth) {
     columnTaps_ = SmoothTaps(layout.canvasW, layout.width);
     rowTaps_ = SmoothTaps(layout.canvasH, layout.height);
     for (std::vector<uint32_t>& row : widened_) row.resize(columnTaps_.size());
-    converted_.resize(static_cast<size_t>(std::max(layout.canvasW, 0)) + 1);
     columnFrom_.resize(columnTaps_.size());
-    columnShares_.resize(columnTaps_.size() * 8);
+    columnShares_.resize(columnTaps_.size() * 4);
     wholeFrom_.resize(columnTaps_.size());
-    wholeShares_.resize(columnTaps_.size() * 8);
+    wholeShares_.resize(columnTaps_.size() * 4);
     MakeLanes(columnTaps_.data(), layout.width, 0, layout.canvasW, wholeFrom_.data(),
               wholeShares_.data());
   }
@@ -139,19 +103,22 @@ ScreenRect CanvasScaler::Covered(const CanvasRect& a) const {
   return {x0, y0, layout_.WindowX(a.x + a.w) - x0, layout_.WindowY(a.y + a.h) - y0};
 }
 
-void CanvasScaler::Scale(const CanvasSource<uint16_t>& source, const uint32_t* table,
+void CanvasScaler::Scale(const CanvasSource<uint16_t>& source, const Rgb565Table& table,
                          const CanvasRect& area, const ScreenTarget& target) const {
-  ScaleArea(source, area, target, [table](uint16_t p) { return table[p]; });
+  ScaleArea(source, area, target,
+            [&table](const uint16_t* s, int n, uint32_t* out) { table.ConvertRow(s, n, out); });
 }
 
 void CanvasScaler::Scale(const CanvasSource<uint32_t>& source, const CanvasRect& area,
                          const ScreenTarget& target) const {
-  ScaleArea(source, area, target, [](uint32_t p) { return p; });
+  ScaleArea(source, area, target, [](const uint32_t* s, int n, uint32_t* out) {
+    std::memcpy(out, s, static_cast<size_t>(n) * sizeof(uint32_t));
+  });
 }
 
-template <class Pixel, class Convert>
+template <class Pixel, class ConvertRow>
 void CanvasScaler::ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect& areaIn,
-                             const ScreenTarget& target, Convert convert) const {
+                             const ScreenTarget& target, ConvertRow convertRow) const {
   const CanvasLayout& l = layout_;
   if (l.width <= 0 || l.height <= 0 || l.left < 0 || l.top < 0 || l.left + l.width > target.width ||
       l.top + l.height > target.height)
@@ -166,26 +133,28 @@ void CanvasScaler::ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect
   a.h = bottom - a.y;
   if (a.w <= 0 || a.h <= 0) return;
   if (l.smooth) {
-    ScaleSmooth(source, a, target, convert);
+    ScaleSmooth(source, a, target, convertRow);
     return;
   }
 
   if (l.wholeFactor > 0) {
     const int k = l.wholeFactor;
     const size_t rowBytes = static_cast<size_t>(a.w) * k * sizeof(uint32_t);
+    const uint32_t* colour = converted_.data();
     for (int cy = a.y; cy < a.y + a.h; ++cy) {
       const Pixel* s = source.At(a.x, cy);
       uint32_t* d =
           target.pixels + static_cast<ptrdiff_t>(l.top + cy * k) * target.pitch + l.left + a.x * k;
       if (k == 1) {
-        for (int i = 0; i < a.w; ++i) d[i] = convert(s[i]);
+        convertRow(s, a.w, d);
         continue;
       }
+      convertRow(s, a.w, converted_.data());
       if (k == 2) {  // both screen rows at once: no second pass
-        DoubleRow(s, a.w, d, d + target.pitch, convert);
+        DoubleRow(colour, a.w, d, d + target.pitch);
         continue;
       }
-      for (int i = 0; i < a.w; ++i) std::fill_n(d + i * k, k, convert(s[i]));
+      for (int i = 0; i < a.w; ++i) std::fill_n(d + i * k, k, colour[i]);
       for (int r = 1; r < k; ++r) std::memcpy(d + r * target.pitch, d, rowBytes);
     }
 #if defined(__SSE2__)
@@ -194,27 +163,30 @@ void CanvasScaler::ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect
     return;
   }
 
+  // Each source row through the table once, its columns picked into a row
+  // of screen pixels, and that row written to every screen row showing it.
   const ScreenRect out = Covered(a);
+  if (out.w <= 0 || out.h <= 0) return;  // a shrunk canvas shows no pixel of it
   const int* column = sourceColumn_.data() + (out.x - l.left);
-  const uint32_t* previous = nullptr;
+  const int first = column[0], last = column[out.w - 1];
+  uint32_t* colour = converted_.data();
+  uint32_t* row = picked_.data();
   int previousRow = -1;
   for (int y = out.y; y < out.y + out.h; ++y) {
     const int cy = l.CanvasY(y);
-    uint32_t* d = target.pixels + static_cast<ptrdiff_t>(y) * target.pitch + out.x;
-    if (cy == previousRow) {
-      std::memcpy(d, previous, static_cast<size_t>(out.w) * sizeof(uint32_t));
-    } else {
-      const Pixel* s = source.At(source.originX, cy);
-      for (int i = 0; i < out.w; ++i) d[i] = convert(s[column[i] - source.originX]);
+    if (cy != previousRow) {
+      convertRow(source.At(first, cy), last - first + 1, colour + first);
+      PickColumns(colour, column, row, out.w);
+      previousRow = cy;
     }
-    previous = d;
-    previousRow = cy;
+    StreamRow(row, target.pixels + static_cast<ptrdiff_t>(y) * target.pitch + out.x, out.w);
   }
+  FinishStreaming();
 }
 
-template <class Pixel, class Convert>
+template <class Pixel, class ConvertRow>
 void CanvasScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRect& a,
-                               const ScreenTarget& target, Convert convert) const {
+                               const ScreenTarget& target, ConvertRow convertRow) const {
   const CanvasLayout& l = layout_;
   // The source's extent on the canvas: taps stay inside it, and of the
   // screen pixels with a share in `a` only those the extent owns (by the
@@ -241,7 +213,7 @@ void CanvasScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRe
   // A source as wide as the canvas (the picture, the strip) uses the lanes
   // made with the scaler; a narrower one (a dropdown) has its own made.
   const int* from = wholeFrom_.data() + (x0 - l.left);
-  const uint16_t* shares = wholeShares_.data() + 8 * (x0 - l.left);
+  const uint32_t* shares = wholeShares_.data() + 4 * (x0 - l.left);
   if (sx0 > 0 || sx1 < l.canvasW) {
     MakeLanes(columns, width, sx0, sx1, columnFrom_.data(), columnShares_.data());
     from = columnFrom_.data();
@@ -249,37 +221,11 @@ void CanvasScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRe
   }
   // One source row in screen columns: through the table once, then each
   // screen column one canvas pixel or a blend of two.
-  auto widen = [&](int row, uint32_t* out) {
-    const Pixel* s = source.At(c0, row);
-    uint32_t* colour = converted_.data();
-    for (int c = 0; c <= c1 - c0; ++c) colour[c] = convert(s[c]);
-    colour[c1 - c0 + 1] = colour[c1 - c0];  // a second tap of share 0 reads something
-    int i = 0;
-#if defined(__SSE2__)
-    auto pair = [&](int column) {
-      long long both;
-      std::memcpy(&both, colour + (from[column] - c0), sizeof both);
-      return both;
-    };
-    const __m128i zero = _mm_setzero_si128();
-    // Two pixels: their taps side by side in 16-bit lanes, times their
-    // shares, the second half added to the first.
-    auto two = [&](int column) {
-      const __m128i taps = _mm_set_epi64x(pair(column + 1), pair(column));
-      const __m128i* share = reinterpret_cast<const __m128i*>(shares + 8 * column);
-      const __m128i a = _mm_mullo_epi16(_mm_unpacklo_epi8(taps, zero), _mm_loadu_si128(share));
-      const __m128i b = _mm_mullo_epi16(_mm_unpackhi_epi8(taps, zero), _mm_loadu_si128(share + 1));
-      const __m128i sums = _mm_unpacklo_epi64(_mm_add_epi16(a, _mm_srli_si128(a, 8)),
-                                              _mm_add_epi16(b, _mm_srli_si128(b, 8)));
-      return _mm_srli_epi16(sums, 8);
-    };
-    for (; i + 4 <= width; i += 4)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
-#endif
-    for (; i < width; ++i) {
-      const uint32_t* at = colour + (from[i] - c0);
-      out[i] = Blend(at[0], at[1], shares[8 * i + 4]);
-    }
+  uint32_t* colour = converted_.data();
+  auto widen = [&, colour, c0, c1, from, shares, width](int row, uint32_t* out) {
+    convertRow(source.At(c0, row), c1 - c0 + 1, colour + c0);
+    colour[c1 + 1] = colour[c1];  // a second tap of share 0 reads something
+    WidenRow(colour, c0, c1, from, shares, out, width, pairs_);
   };
   // Screen rows go down the source: each widened row serves the rows that
   // show it, the older of the two held rows making room for the next.
@@ -299,10 +245,11 @@ void CanvasScaler::ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRe
     uint32_t* d = target.pixels + static_cast<ptrdiff_t>(y) * target.pitch + x0;
     const uint32_t* upper = widened(upperRow);
     if (lowerRow == upperRow) {
-      std::memcpy(d, upper, static_cast<size_t>(width) * sizeof(uint32_t));
+      StreamRow(upper, d, width);
       continue;
     }
     const uint32_t* lower = widened(lowerRow);
-    BlendRows(upper, lower, static_cast<uint32_t>(t.weight), d, width);
+    StreamBlendedRows(upper, lower, static_cast<uint32_t>(t.weight), d, width);
   }
+  FinishStreaming();
 }

@@ -1,17 +1,19 @@
 #pragma once
 // Nearest-neighbour copies of canvas rectangles into a 32-bit screen buffer
 // through a layout: RGB565 sources (the picture) through the colour table,
-// 32-bit sources (the menu layer) as they are. With a whole factor each
-// source row is widened once and the copies below it are plain memcpy; a
-// fractional scale looks each column up in a precomputed map and copies a
-// row that repeats the one above. A sharp fractional scale blends the taps
-// of each screen pixel: each source row is widened once, and each screen
-// row is a copy of one widened row or a blend of two.
+// 32-bit sources (the menu layer) as they are; each source row goes through
+// the table once. With a whole factor each source row is widened once and
+// the copies below it are plain memcpy; a fractional scale looks each column
+// up in a precomputed map and writes that row to every screen row that
+// shows it. A sharp fractional scale blends the taps of each screen
+// pixel: each source row is widened once, and each screen row is a copy of
+// one widened row or a blend of two.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "1_platform/canvas_layout.h"
+#include "1_platform/rgb565_table.h"
 #include "1_platform/smooth_taps.h"
 
 struct CanvasRect {
@@ -58,31 +60,36 @@ class CanvasScaler {
   // scaling the source is a whole layer of its own (the strip, a dropdown,
   // the picture): its edge pixels are never blended with what lies beyond,
   // and only the screen pixels that show mostly the source are written.
-  void Scale(const CanvasSource<uint16_t>& source, const uint32_t* table, const CanvasRect& area,
+  void Scale(const CanvasSource<uint16_t>& source, const Rgb565Table& table, const CanvasRect& area,
              const ScreenTarget& target) const;
   void Scale(const CanvasSource<uint32_t>& source, const CanvasRect& area,
              const ScreenTarget& target) const;
 
  private:
-  template <class Pixel, class Convert>
+  // convertRow(source pixels, n, out) puts n source pixels into screen ones.
+  template <class Pixel, class ConvertRow>
   void ScaleArea(const CanvasSource<Pixel>& source, const CanvasRect& area,
-                 const ScreenTarget& target, Convert convert) const;
-  template <class Pixel, class Convert>
+                 const ScreenTarget& target, ConvertRow convertRow) const;
+  template <class Pixel, class ConvertRow>
   void ScaleSmooth(const CanvasSource<Pixel>& source, const CanvasRect& area,
-                   const ScreenTarget& target, Convert convert) const;
+                   const ScreenTarget& target, ConvertRow convertRow) const;
 
   CanvasLayout layout_;
   std::vector<int> sourceColumn_;  // canvas column of each scaled column
   std::vector<SmoothTap> columnTaps_, rowTaps_;
-  // Sharp scaling's working rows: a source row in screen pixels (two, the
-  // rows a screen row blends), and a source row through the colour table.
-  // Scratch of one drawing at a time: a scaler is used by one thread.
-  mutable std::vector<uint32_t> widened_[2];
+  // Working rows, scratch of one drawing at a time (a scaler is used by one
+  // thread): a source row through the colour table, indexed by canvas
+  // column; sharp scaling's two widened rows (the rows a screen row blends)
+  // and its pairs of neighbouring colours; the nearest stretch's one row.
   mutable std::vector<uint32_t> converted_;
-  // Each column's first tap and both taps' shares (8 lanes a column): for
-  // sources as wide as the canvas, and made afresh for a narrower one.
+  mutable std::vector<uint32_t> widened_[2];
+  mutable std::vector<uint16_t> pairs_;
+  mutable std::vector<uint32_t> picked_;
+  // Each column's first tap and both taps' shares (ColumnShares, four
+  // lanes a column): for sources as wide as the canvas, and made afresh
+  // for a narrower one.
   std::vector<int> wholeFrom_;
-  std::vector<uint16_t> wholeShares_;
+  std::vector<uint32_t> wholeShares_;
   mutable std::vector<int> columnFrom_;
-  mutable std::vector<uint16_t> columnShares_;
+  mutable std::vector<uint32_t> columnShares_;
 };

@@ -2,6 +2,10 @@
 // picture scaled through the colour table into a screen buffer (twice size
 // at 1920x1080, fitted at 1280x800, nearest or sharp), against a plain memset of the bytes
 // that frame writes. Run: build-test/bench/reveriscape_bench --benchmark_filter=Present
+// The screen buffer here stays in this core's caches from frame to frame,
+// where the window's shared X image does not (the server reads it): stores
+// that bypass the cache look dearer here than they are in the game, so the
+// window figures (bench/window_present.sh) are the ones that count.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +14,7 @@
 #include "1_platform/canvas_scaler.h"
 #include "1_platform/rgb565_table.h"
 #include "1_platform/surface.h"
+#include "1_platform/wide_vectors.h"
 
 namespace {
 constexpr int kCanvasW = kSurfaceWidth, kCanvasH = kSurfaceHeight + 20;
@@ -37,19 +42,24 @@ struct Frame {
 void PresentScalePicture(benchmark::State& state) {
   Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
           state.range(2) ? ScaleMode::Sharp : ScaleMode::Nearest);
+  AllowWideVectors(state.range(3) == 0);
   const CanvasSource<uint16_t> source{
       f.picture.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, 20};
   const ScreenTarget target{f.screen.data(), f.w, f.w, f.h};
   for (auto _ : state) {
-    f.scaler.Scale(source, f.table.Data(), {0, 20, kSurfaceWidth, kSurfaceHeight}, target);
+    f.scaler.Scale(source, f.table, {0, 20, kSurfaceWidth, kSurfaceHeight}, target);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.BytesWritten()));
+  AllowWideVectors(true);
 }
+// Width, height, sharp, and whether the 16-byte steps alone are used (on a
+// processor without 32-byte ones both rows are the same).
 BENCHMARK(PresentScalePicture)
-    ->Args({1920, 1080, 0})
-    ->Args({1280, 800, 0})
-    ->Args({1280, 800, 1})  // sharp
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1280, 800, 0, 0})
+    ->Args({1280, 800, 1, 0})
+    ->Args({1280, 800, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // The reference: writing the same bytes with memset.

@@ -98,7 +98,7 @@ TEST(CanvasScaler, PictureThroughTheTableMatchesTheBackSurfacePixelForPixel) {
     const CanvasLayout l = FitCanvas(kW, kH, c.w, c.h);
     const CanvasScaler scaler(l);
     Screen screen(c.w, c.h);
-    scaler.Scale(source, table.Data(), c.area, screen.Target());
+    scaler.Scale(source, table, c.area, screen.Target());
     // The picture covers the rows below the strip only: an area reaching
     // beyond it is cut to it.
     ExpectShows(screen, l, c.area, [&](int x, int y) {
@@ -143,8 +143,8 @@ TEST(CanvasScaler, DrawsNothingIntoATargetTooSmallForTheLayout) {
   const Rgb565Table table(16, 8, 0);
   Screen screen(800, 600);
   CanvasScaler(FitCanvas(kW, kH, 1920, 1080))
-      .Scale({picture.Data(), kW, kW, kH - kStrip, 0, kStrip}, table.Data(),
-             {0, kStrip, kW, kH - kStrip}, screen.Target());
+      .Scale({picture.Data(), kW, kW, kH - kStrip, 0, kStrip}, table, {0, kStrip, kW, kH - kStrip},
+             screen.Target());
   for (uint32_t p : screen.pixels) ASSERT_EQ(p, kUntouched);
 }
 
@@ -192,7 +192,7 @@ TEST(CanvasScalerSharp, PictureMatchesTheGrownAndStretchedDefinition) {
     SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
     ASSERT_TRUE(l.smooth);
     Screen screen(size.first, size.second);
-    CanvasScaler(l).Scale(source, table.Data(), {0, kStrip, kW, kH - kStrip}, screen.Target());
+    CanvasScaler(l).Scale(source, table, {0, kStrip, kW, kH - kStrip}, screen.Target());
     for (int y = 0; y < screen.h; ++y)
       for (int x = 0; x < screen.w; ++x) {
         const int cx = l.CanvasX(x), cy = l.CanvasY(y);
@@ -237,13 +237,13 @@ TEST(CanvasScalerSharp, ABandDrawnAloneEqualsAFullDraw) {
       const Surface16 pattern = Pattern();
       std::copy(pattern.Data(), pattern.Data() + kW * (kH - kStrip), picture.Data());
       Screen before(size.first, size.second), full(size.first, size.second);
-      scaler.Scale(source, table.Data(), whole, before.Target());
+      scaler.Scale(source, table, whole, before.Target());
       Screen partly = before;
       for (int y = band.y; y < band.y + band.h; ++y)
         for (int x = band.x; x < band.x + band.w; ++x)
           picture.Row(y - kStrip)[x] = static_cast<uint16_t>(picture.At(x, y - kStrip) ^ 0xFFFF);
-      scaler.Scale(source, table.Data(), whole, full.Target());
-      scaler.Scale(source, table.Data(), band, partly.Target());
+      scaler.Scale(source, table, whole, full.Target());
+      scaler.Scale(source, table, band, partly.Target());
       const ScreenRect covered = scaler.Covered(band);
       for (int y = 0; y < full.h; ++y)
         for (int x = 0; x < full.w; ++x) {

@@ -100,6 +100,46 @@ TEST_F(CanvasComposerTest, ChangedAreasRedrawnGiveTheSameScreenAsAFullRedraw) {
   }
 }
 
+// A caption that changes (the hero's place while walking) repaints only its
+// part of the strip: drawing that part alone leaves the screen as a full
+// draw of the strip would, at twice size and in sharp scaling, and the part
+// lies where the caption is. A refresh that paints the same strip changes
+// none of it.
+TEST_F(CanvasComposerTest, OnlyTheStripsChangedPartIsDrawnAgain) {
+  composer.SetMenuBar(&bar, &painter);
+  ASSERT_TRUE(composer.RefreshBar());
+  EXPECT_EQ(composer.StripChanged().w, kCanvasWidth) << "the first paint changes it all";
+  const CanvasScaler sharp{FitCanvas(kCanvasWidth, kCanvasHeight, 1280, 800, ScaleMode::Sharp)};
+  for (const CanvasScaler* s : {static_cast<const CanvasScaler*>(&scaler), &sharp}) {
+    const CanvasLayout& l = s->Layout();
+    Screen partly(l.left * 2 + l.width, l.top * 2 + l.height);
+    composer.DrawStrip(*s, partly.Target());
+    n3.Caption = "597 331";
+    ASSERT_TRUE(composer.RefreshBar());
+    const CanvasRect part = composer.StripChanged();
+    const MenuRect caption = bar.BarItemRect(1);
+    EXPECT_GE(part.x, caption.x);
+    EXPECT_LE(part.x + part.w, caption.x + caption.w);
+    EXPECT_GT(part.w, 0);
+    composer.DrawStrip(*s, partly.Target(), part);
+    Screen full(partly.w, partly.h);
+    composer.DrawStrip(*s, full.Target());
+    EXPECT_EQ(partly.pixels, full.pixels);
+    n3.Caption = "!!!";
+    ASSERT_TRUE(composer.RefreshBar());
+  }
+  // Opening a dropdown presses its caption in; an item hovered in it
+  // changes the bar's look, not the strip.
+  const MenuRect fileCaption = bar.BarItemRect(0);
+  ASSERT_TRUE(bar.MouseDown(fileCaption.x + 2, fileCaption.y + 2));
+  ASSERT_TRUE(composer.RefreshBar());
+  EXPECT_GT(composer.StripChanged().w, 0);
+  const MenuRect item = bar.DropdownItemRect(0);
+  ASSERT_TRUE(bar.MouseMove(item.x + 2, item.y + 2));
+  ASSERT_TRUE(composer.RefreshBar());
+  EXPECT_EQ(composer.StripChanged().w, 0);
+}
+
 TEST_F(CanvasComposerTest, OpenDropdownLiesOverThePictureAndLeavesItsPlaceWhenClosed) {
   composer.SetMenuBar(&bar, &painter);
   composer.RefreshBar();

@@ -128,33 +128,72 @@ bool CanvasComposer::RefreshBar() {
   look_ = std::move(look);
   uncovered_ = dropdown_;
   dropdown_ = {};
+  KeepStrip();
   if (!bar_ || !painter_) {
     SDL_FillRect(layer_.get(), nullptr, SDL_MapRGB(layer_->format, 0, 0, 0));
-    return true;
+  } else {
+    if (bar_->OpenIndex() >= 0) {
+      const MenuRect d = bar_->DropdownRect();
+      GrowLayer(d.y + d.h);
+    }
+    painter_->DrawStrip(layerRenderer_.get(), *bar_);
+    if (bar_->OpenIndex() >= 0) {
+      painter_->DrawDropdown(layerRenderer_.get(), *bar_);
+      const MenuRect d = bar_->DropdownRect();
+      dropdown_ = {d.x, d.y, d.w, d.h};
+    }
+    SDL_RenderFlush(layerRenderer_.get());  // the drawing reaches the layer's pixels now
   }
-  if (bar_->OpenIndex() >= 0) {
-    const MenuRect d = bar_->DropdownRect();
-    GrowLayer(d.y + d.h);
-  }
-  painter_->DrawStrip(layerRenderer_.get(), *bar_);
-  if (bar_->OpenIndex() >= 0) {
-    painter_->DrawDropdown(layerRenderer_.get(), *bar_);
-    const MenuRect d = bar_->DropdownRect();
-    dropdown_ = {d.x, d.y, d.w, d.h};
-  }
-  SDL_RenderFlush(layerRenderer_.get());  // the drawing reaches the layer's pixels now
+  FindStripChange();
   return true;
 }
 
+const uint32_t* CanvasComposer::LayerRow(int y) const {
+  return static_cast<const uint32_t*>(layer_->pixels) +
+         static_cast<ptrdiff_t>(y) * (layer_->pitch / static_cast<int>(sizeof(uint32_t)));
+}
+
+void CanvasComposer::KeepStrip() {
+  stripBefore_.resize(static_cast<size_t>(kCanvasWidth) * kMenuStripHeight);
+  for (int y = 0; y < kMenuStripHeight; ++y)
+    std::memcpy(stripBefore_.data() + static_cast<size_t>(y) * kCanvasWidth, LayerRow(y),
+                kCanvasWidth * sizeof(uint32_t));
+}
+
+// The columns of the strip whose pixels the refresh changed, over all its
+// rows: while walking only the caption with the hero's place changes.
+void CanvasComposer::FindStripChange() {
+  int x0 = kCanvasWidth, x1 = 0;
+  for (int y = 0; y < kMenuStripHeight; ++y) {
+    const uint32_t* now = LayerRow(y);
+    const uint32_t* before = stripBefore_.data() + static_cast<size_t>(y) * kCanvasWidth;
+    int a = 0, b = kCanvasWidth;
+    while (a < b && now[a] == before[a]) ++a;
+    while (b > a && now[b - 1] == before[b - 1]) --b;
+    if (a < b) {
+      x0 = std::min(x0, a);
+      x1 = std::max(x1, b);
+    }
+  }
+  stripChanged_ = x0 < x1 ? CanvasRect{x0, 0, x1 - x0, kMenuStripHeight} : CanvasRect{};
+}
+
 void CanvasComposer::DrawStrip(const CanvasScaler& scaler, const ScreenTarget& target) const {
-  scaler.Scale(LayerPart(layer_.get(), kStrip), kStrip, target);
+  DrawStrip(scaler, target, kStrip);
+}
+
+void CanvasComposer::DrawStrip(const CanvasScaler& scaler, const ScreenTarget& target,
+                               const CanvasRect& area) const {
+  // The whole strip is the source, so sharp scaling blends the area's edge
+  // with the strip's pixels beside it, as a full draw does.
+  scaler.Scale(LayerPart(layer_.get(), kStrip), area, target);
 }
 
 void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target) const {
   // Before the first frame the empty picture shows as black.
   const CanvasSource<uint16_t> picture{
       picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
-  scaler.Scale(picture, table_.Data(), kPicture, target);
+  scaler.Scale(picture, table_, kPicture, target);
   if (dropdown_.w > 0) scaler.Scale(LayerPart(layer_.get(), dropdown_), dropdown_, target);
 }
 
@@ -162,6 +201,6 @@ void CanvasComposer::DrawPicture(const CanvasScaler& scaler, const ScreenTarget&
                                  const std::vector<CanvasRect>& areas) const {
   const CanvasSource<uint16_t> picture{
       picture_.Data(), kSurfaceWidth, kSurfaceWidth, kSurfaceHeight, 0, kMenuStripHeight};
-  for (const CanvasRect& a : areas) scaler.Scale(picture, table_.Data(), a, target);
+  for (const CanvasRect& a : areas) scaler.Scale(picture, table_, a, target);
   if (dropdown_.w > 0) scaler.Scale(LayerPart(layer_.get(), dropdown_), dropdown_, target);
 }

@@ -42,7 +42,13 @@ class CanvasComposer {
 
   // Paints the bar into the layer if its look changed; true then.
   bool RefreshBar();
+  // The part of the strip the latest refresh changed (a caption that
+  // counts, while the rest stays): empty when none.
+  const CanvasRect& StripChanged() const { return stripChanged_; }
+  // The strip, or only an area of it.
   void DrawStrip(const CanvasScaler& scaler, const ScreenTarget& target) const;
+  void DrawStrip(const CanvasScaler& scaler, const ScreenTarget& target,
+                 const CanvasRect& area) const;
   // The picture (black until the first one), or some areas of it, with the
   // open dropdown over it.
   void DrawPicture(const CanvasScaler& scaler, const ScreenTarget& target) const;
@@ -60,6 +66,9 @@ class CanvasComposer {
   std::string BarLook() const;
   // A layer at least this many rows tall; the one before is let go.
   void GrowLayer(int rows);
+  const uint32_t* LayerRow(int y) const;
+  void KeepStrip();
+  void FindStripChange();
 
   Rgb565Table table_;
   uint32_t format_;
@@ -72,4 +81,6 @@ class CanvasComposer {
   std::string look_;       // of the bar as the layer shows it
   CanvasRect dropdown_{};  // the open dropdown in the layer, empty when closed
   CanvasRect uncovered_{};
+  std::vector<uint32_t> stripBefore_;  // the strip's pixels before a refresh
+  CanvasRect stripChanged_{};
 };

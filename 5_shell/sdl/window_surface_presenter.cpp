@@ -109,7 +109,10 @@ void WindowSurfacePresenter::Show(const std::vector<CanvasRect>* changed) {
   }
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
   const ScreenTarget target = Target();
-  if (whole || barChanged) composer_.DrawStrip(*scaler_, target);
+  if (whole)
+    composer_.DrawStrip(*scaler_, target);
+  else if (barChanged && composer_.StripChanged().w > 0)
+    composer_.DrawStrip(*scaler_, target, composer_.StripChanged());
   if (changed)
     composer_.DrawPicture(*scaler_, target, *changed);
   else
@@ -134,7 +137,7 @@ void WindowSurfacePresenter::Send(bool whole, bool strip, const std::vector<Canv
   if (whole) {
     rects.push_back({0, 0, maxW, maxH});
   } else {
-    if (strip) add(CanvasComposer::kStrip);
+    if (strip && composer_.StripChanged().w > 0) add(composer_.StripChanged());
     if (changed) {
       for (const CanvasRect& area : *changed) add(area);
       if (composer_.Dropdown().w > 0) add(composer_.Dropdown());
