@@ -17,6 +17,7 @@
 #include "1_platform/sdl/sdl_message_box.h"
 #include "1_platform/sdl/sdl_ptrs.h"
 #include "1_platform/sdl/x11_window.h"
+#include "1_platform/start_trace.h"
 #include "3_sound/sdl/sdl_audio_device.h"
 #include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
@@ -101,8 +102,10 @@ class FormHooks {
         if (screen.settings) screen.settings->Watch(screen.clock.NowMs());
       };
       // The pick-up sounds are heard only while the game is in front.
-      Application.onActiveChange = [f = &form, recorder](bool active) {
+      Application.onActiveChange = [f = &form, recorder, first = true](bool active) mutable {
         f->DXSound1.SoundMixer().SetAudible(active);
+        if (active && first) StartStep("focus");
+        first = first && !active;
         if (recorder) recorder->FocusChanged(active, f->DXTimer1);
       };
     } catch (...) {
@@ -210,8 +213,10 @@ bool FormRun::Begin() {
 
   try {
     form_ = std::make_unique<TForm1>(services);
+    StartStep("pictures decoded");
     Form1 = form_.get();
     form_->FormCreate();
+    StartStep("form created");
     form_->DXSound1.SoundMixer().SetVolume(settings_.volume);
   } catch (const std::exception& e) {
     messages_.ShowError(kTitle, FailureText(e, "start the game"));
@@ -227,8 +232,14 @@ bool FormRun::Begin() {
   try {
     if (!Application.Terminated()) {  // not closed while a message box was open
       form_->Show();
+      StartStep("pictures prepared");
       ShowGameWindow(window_);
+      StartStep("window shown");
       SDL_RaiseWindow(window_);
+      // On the screen as soon as the window is: the window manager may take
+      // a while to give it the focus, and no frame runs before that.
+      form_->PresentStill(*screen.presenter);
+      StartStep("first picture");
       messages_.SetParent(window_);
       Application.BeginRun();
     }
@@ -356,6 +367,7 @@ int SteppedGame::Start(const GameOptions& asked) {
     }
   }
   p.session.emplace();
+  StartStep("video");
   if (!OnRealScreen()) {
     std::fprintf(stderr, "%s: cannot open a display: no screen to show the game on\n", kTitle);
     return 1;
@@ -363,6 +375,7 @@ int SteppedGame::Start(const GameOptions& asked) {
   // Without a joystick or a sound device the game still plays.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_InitSubSystem(SDL_INIT_AUDIO);
+  StartStep("joystick and sound");
 
   Application.Title = kTitle;
   const bool fullScreen = options.screen != GameOptions::Screen::Window;
@@ -375,11 +388,13 @@ int SteppedGame::Start(const GameOptions& asked) {
   SDL_Window* window = p.window.get();
   WatchX11Display(window);  // it may be destroyed before it is ever shown
   SetGameIcon(window);      // without it the desktop shows its own
+  StartStep("window");
   try {
     p.ttf.emplace();
     p.screen = std::make_unique<Screen>(window, fullScreen,
                                         options.scaling.value_or(kDefaultScaleMode), remembered);
     Screen& screen = *p.screen;
+  StartStep("screen");
     WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {
       return RunPlayback(options,
