@@ -25,9 +25,11 @@ const size_t kCatalogueSize = sizeof(kCatalogue) / sizeof(kCatalogue[0]);
 
 void LoadCatalogue(TDXImageList& list, const PictureDecoder& decode) {
   for (const CatalogueEntry& e : kCatalogue) {
+    // Nothing ever looks the title picture up; decoding it took as long as
+    // all the others together, before the first picture could show.
+    if (e.optional) continue;
     const EmbeddedFile* file = FindEmbeddedPicture(e.name);
     if (!file) {
-      if (e.optional) continue;
       throw GameError(std::string("Picture '") + e.name + "' is missing from the game's build");
     }
     DecodedPicture picture = decode(file->data, file->size, e.name);

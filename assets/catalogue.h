@@ -24,8 +24,9 @@ extern const size_t kCatalogueSize;
 using PictureDecoder =
     std::function<DecodedPicture(const unsigned char* data, size_t size, const std::string& name)>;
 
-// Fills the list with every picture of the catalogue, in catalogue order,
-// checking each against its expected geometry.
+// Fills the list with every picture of the catalogue that the game uses
+// (all but the optional title picture), in catalogue order, checking each
+// against its expected geometry.
 void LoadCatalogue(TDXImageList& list, const PictureDecoder& decode);
 
 // The same items with the right geometry and every pixel transparent: for
