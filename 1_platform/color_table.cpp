@@ -1,6 +1,6 @@
-#include "1_platform/image_catalogue.h"
-
 #include <unordered_set>
+
+#include "1_platform/image_catalogue.h"
 
 namespace {
 // The sixteen colours the display reserves, in their slots.

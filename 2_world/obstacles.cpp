@@ -28,7 +28,9 @@ bool BlocksAtClimb(MaskShape shape, int64_t climb, int64_t j) {
 }
 }  // namespace
 
-bool ShapeBlocks(MaskShape shape, int64_t i, int64_t j) { return BlocksAtClimb(shape, Climb(i), j); }
+bool ShapeBlocks(MaskShape shape, int64_t i, int64_t j) {
+  return BlocksAtClimb(shape, Climb(i), j);
+}
 
 void BuildMask(tMap& piece, MaskShape shape) {
   const int w = piece.Image ? piece.Image->FrameWidth() : 0;

@@ -394,7 +394,7 @@ int SteppedGame::Start(const GameOptions& asked) {
     p.screen = std::make_unique<Screen>(window, fullScreen,
                                         options.scaling.value_or(kDefaultScaleMode), remembered);
     Screen& screen = *p.screen;
-  StartStep("screen");
+    StartStep("screen");
     WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {
       return RunPlayback(options,

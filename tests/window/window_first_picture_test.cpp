@@ -69,7 +69,8 @@ TEST_F(WindowFirstPicture, ShowsBeforeTheFocusComesAndFramesRunOnceItHas) {
 
   std::remove(hold_.c_str());
   ASSERT_NO_FATAL_FAILURE(FocusWindow());
-  EXPECT_TRUE(WaitFor(10s, [&] { return Occurrences(ReadAll(errors_), "frames presented in") > 0; }))
+  EXPECT_TRUE(
+      WaitFor(10s, [&] { return Occurrences(ReadAll(errors_), "frames presented in") > 0; }))
       << "no frames once the window had the focus: " << ReadAll(errors_);
 }
 }  // namespace
