@@ -240,6 +240,11 @@ bool FormRun::Begin() {
       // a while to give it the focus, and no frame runs before that.
       form_->PresentStill(*screen.presenter);
       StartStep("first picture");
+      // The pads wait until the game is on the screen (starting them takes a
+      // few ms): the first frame, which comes with the focus, reads them
+      // first. Without a joystick the game still plays.
+      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+      StartStep("pads");
       messages_.SetParent(window_);
       Application.BeginRun();
     }
@@ -372,10 +377,10 @@ int SteppedGame::Start(const GameOptions& asked) {
     std::fprintf(stderr, "%s: cannot open a display: no screen to show the game on\n", kTitle);
     return 1;
   }
-  // Without a joystick or a sound device the game still plays.
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  // Without a sound device the game still plays. The sound system starts
+  // before any thread of the game's: it may start a helper process.
   SDL_InitSubSystem(SDL_INIT_AUDIO);
-  StartStep("joystick and sound");
+  StartStep("sound");
 
   Application.Title = kTitle;
   const bool fullScreen = options.screen != GameOptions::Screen::Window;
