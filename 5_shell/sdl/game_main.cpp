@@ -231,9 +231,13 @@ bool FormRun::Begin() {
   hooks_.emplace(screen, *form_, *bar_, recorder);
   try {
     if (!Application.Terminated()) {  // not closed while a message box was open
+      // The window manager maps the window meanwhile.
+      BeginShowingGameWindow(window_);
       form_->Show();
       StartStep("pictures prepared");
-      ShowGameWindow(window_);
+      screen.presenter->ReadyFirstPicture();
+      StartStep("window image ready");
+      FinishShowingGameWindow(window_);
       StartStep("window shown");
       SDL_RaiseWindow(window_);
       // On the screen as soon as the window is: the window manager may take

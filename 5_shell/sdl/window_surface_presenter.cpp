@@ -172,6 +172,12 @@ void WindowSurfacePresenter::Send(bool whole, bool strip, const std::vector<Canv
     stale_ = true;
 }
 
+void WindowSurfacePresenter::ReadyFirstPicture() {
+  // Taken and filled as the first frame would; that frame lays everything
+  // out anew and fills again, by then without a page to fault in.
+  if (Prepare()) stale_ = true;
+}
+
 void WindowSurfacePresenter::Redraw() { Show(nullptr); }
 
 void WindowSurfacePresenter::WindowChanged() {
