@@ -241,8 +241,9 @@ bool FormRun::Begin() {
       StartStep("window shown");
       SDL_RaiseWindow(window_);
       // On the screen as soon as the window is: the window manager may take
-      // a while to give it the focus, and no frame runs before that.
-      form_->PresentStill(*screen.presenter);
+      // a while to give it the focus, and no frame runs before that. A
+      // window another program destroyed meanwhile takes nothing more.
+      if (!GameWindowLost()) form_->PresentStill(*screen.presenter);
       StartStep("first picture");
       // The pads wait until the game is on the screen (starting them takes a
       // few ms): the first frame, which comes with the focus, reads them
