@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include "1_platform/image_catalogue.h"
 
 namespace {
@@ -19,23 +21,27 @@ void TDXImageList::RebuildColorTable() {
   ColorTable = {};
   std::array<bool, 256> used{};
   int usedCount = 0;
+  // The colours already in a slot, to look each new one up at once: the
+  // pictures bring twelve palettes of 256 entries.
+  std::unordered_set<uint32_t> present;
+  present.reserve(512);
+  auto key = [](const PaletteEntry& c) {
+    return uint32_t{c.blue} | uint32_t{c.green} << 8 | uint32_t{c.red} << 16 |
+           uint32_t{c.reserved} << 24;
+  };
   for (const FixedSlot& f : kFixedColours) {
     ColorTable[f.slot] = {f.blue, f.green, f.red, 0};
     used[f.slot] = true;
+    present.insert(key(ColorTable[f.slot]));
     ++usedCount;
   }
-  auto alreadyThere = [&](const PaletteEntry& c) {
-    for (int i = 0; i < 256; ++i)
-      if (used[i] && ColorTable[i] == c) return true;
-    return false;
-  };
+  int slot = 0;  // the lowest free slot: slots are only ever taken
   for (const auto& item : items_) {
     if (usedCount == 256) break;
     const DecodedPicture& p = item->Picture();
     if (p.bitCount > 8) continue;  // true-colour pictures offer no palette
     for (const PaletteEntry& c : p.palette) {
-      if (alreadyThere(c)) continue;
-      int slot = 0;
+      if (!present.insert(key(c)).second) continue;
       while (slot < 256 && used[slot]) ++slot;
       if (slot == 256) break;  // full: the rest is dropped
       ColorTable[slot] = c;

@@ -186,6 +186,9 @@ class TSpriteEngine : public TSprite {
 
   int32_t SpriteCount() const { return spriteCount_; }
   int32_t DrawnCount() const { return drawnCount_; }
+  // Puts the count back as it was before a picture drawn between frames,
+  // which the game's rules must not see.
+  void RestoreDrawnCount(int32_t count) { drawnCount_ = count; }
 
   // The drawing surface arrives when the display initialises; before that
   // DrawAll does nothing.

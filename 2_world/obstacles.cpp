@@ -7,9 +7,11 @@
 #include "2_world/game_state.h"
 #include "2_world/map_piece.h"
 
-bool ShapeBlocks(MaskShape shape, int64_t i, int64_t j) {
-  // The sloped walls climb one row every three columns.
-  const int64_t climb = Round(static_cast<double>(i) / 3);
+namespace {
+// The sloped walls climb one row every three columns.
+int64_t Climb(int64_t i) { return Round(static_cast<double>(i) / 3); }
+
+bool BlocksAtClimb(MaskShape shape, int64_t climb, int64_t j) {
   switch (shape) {
     case MaskShape::FaceWall:
       return j == 113;
@@ -24,13 +26,22 @@ bool ShapeBlocks(MaskShape shape, int64_t i, int64_t j) {
   }
   return false;
 }
+}  // namespace
+
+bool ShapeBlocks(MaskShape shape, int64_t i, int64_t j) {
+  return BlocksAtClimb(shape, Climb(i), j);
+}
 
 void BuildMask(tMap& piece, MaskShape shape) {
   const int w = piece.Image ? piece.Image->FrameWidth() : 0;
   const int h = piece.Image ? piece.Image->FrameHeight() : 0;
   piece.Mask.assign(static_cast<size_t>(w) + 2, std::vector<bool>(static_cast<size_t>(h) + 2));
-  for (int i = 0; i < w + 2; ++i)
-    for (int j = 0; j < h + 2; ++j) piece.Mask[i][j] = ShapeBlocks(shape, i, j);
+  // A column's climb once, not once a cell: the world is built at the start.
+  for (int i = 0; i < w + 2; ++i) {
+    const int64_t climb = Climb(i);
+    std::vector<bool>& column = piece.Mask[static_cast<size_t>(i)];
+    for (int j = 0; j < h + 2; ++j) column[static_cast<size_t>(j)] = BlocksAtClimb(shape, climb, j);
+  }
 }
 
 namespace {

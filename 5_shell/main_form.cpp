@@ -122,6 +122,16 @@ void TForm1::ComposeFrame() {
   DrawOverlay();
 }
 
+void TForm1::PresentStill(Presenter& presenter) {
+  if (!DXDraw1.Initialized() || !presenter.RestoreIfLost()) return;
+  const Surface16 kept = DXDraw1.Surface;
+  const int32_t drawn = DXSpriteEngine1.DrawnCount();
+  ComposeFrame();
+  presenter.Present(DXDraw1.Surface);
+  DXDraw1.Surface = kept;
+  DXSpriteEngine1.RestoreDrawnCount(drawn);
+}
+
 void TForm1::DrawOverlay() {
   TextWriter* text = services_.text;
   if (!text) return;

@@ -103,6 +103,11 @@ class TForm1 {
   void ComposeFrame();
   // Writes the status overlay on the back surface.
   void DrawOverlay();
+  // The game as it stands, composed as a frame composes it, on the screen
+  // without running a frame: the window shows it while it waits for the
+  // focus. The back surface and the drawn count are left as they were, so
+  // the game's rules see nothing of it.
+  void PresentStill(Presenter& presenter);
 
  private:
   void LoadSounds();

@@ -26,10 +26,11 @@ const size_t kCatalogueSize = sizeof(kCatalogue) / sizeof(kCatalogue[0]);
 void LoadCatalogue(TDXImageList& list, const PictureDecoder& decode, CatalogueUse use) {
   const bool play = use == CatalogueUse::Play;
   for (const CatalogueEntry& e : kCatalogue) {
+    // Nothing in play looks the title picture up; decoding it took as long
+    // as all the others together, before the first picture could show.
     if (play && e.optional) continue;
     const EmbeddedFile* file = FindEmbeddedPicture(e.name);
     if (!file) {
-      if (e.optional) continue;
       throw GameError(std::string("Picture '") + e.name + "' is missing from the game's build");
     }
     DecodedPicture picture = decode(file->data, file->size, e.name);

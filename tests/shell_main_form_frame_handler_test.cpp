@@ -2,10 +2,12 @@
 // order, and the status overlay's lines, places and numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "4_units/unit.h"
+#include "5_shell/scenario/state_line.h"
 #include "tests/support/fakes.h"
 #include "tests/units_game_fixture.h"
 
@@ -31,8 +33,12 @@ class Screen : public Presenter {
  public:
   bool lost = false;
   int presented = 0;
+  Surface16 last;  // the picture presented last
   bool RestoreIfLost() override { return !lost; }
-  void Present(const Surface16&) override { ++presented; }
+  void Present(const Surface16& s) override {
+    ++presented;
+    last = s;
+  }
 };
 
 class FrameHandlerTest : public ::testing::Test {
@@ -121,6 +127,36 @@ TEST_F(FrameHandlerTest, RebuildInEveryFrameTheKeyIsHeld) {
   EXPECT_EQ(ObstacleCount, 40);  // 12 + 12 + 12, then the array is full
   EXPECT_EQ(Form1->DXSpriteEngine1.SpriteCount(), 2 + 4 * 17 - 8);
   EXPECT_EQ(screen.presented, 3);
+}
+
+// The picture shown while the window waits for the focus: the frame's own
+// composition of the game as it stands, and nothing of it in the game.
+TEST_F(FrameHandlerTest, TheStillPictureIsTheStateComposedAndChangesNothing) {
+  Form1->PresentStill(screen);  // not shown yet: nothing to draw
+  EXPECT_EQ(screen.presented, 0);
+  Form1->Show();
+  screen.lost = true;
+  Form1->PresentStill(screen);
+  EXPECT_EQ(screen.presented, 0);
+  screen.lost = false;
+
+  Form1->DXDraw1.Surface.Fill(0x1234);  // any picture a composition would replace
+  const std::string before = StateLine(*Form1, 0, 0);
+  const Surface16 back = Form1->DXDraw1.Surface;
+  Form1->PresentStill(screen);
+  EXPECT_EQ(screen.presented, 1);
+  EXPECT_EQ(StateLine(*Form1, 0, 0), before);  // the hash and the drawn count included
+  EXPECT_TRUE(std::equal(back.Data(), back.Data() + kSurfaceWidth * kSurfaceHeight,
+                         Form1->DXDraw1.Surface.Data()));
+  EXPECT_EQ(Hero->Y, 331);
+
+  // What a frame composes from the same state, overlay and all.
+  const std::vector<Line> stillOverlay = Overlay();
+  text.lines.clear();
+  Form1->ComposeFrame();
+  EXPECT_EQ(Overlay(), stillOverlay);
+  EXPECT_TRUE(std::equal(screen.last.Data(), screen.last.Data() + kSurfaceWidth * kSurfaceHeight,
+                         Form1->DXDraw1.Surface.Data()));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "1_platform/game_error.h"
 #include "1_platform/sdl/sdl_ptrs.h"
@@ -25,15 +27,16 @@ DecodedPicture FromIndexed(SDL_Surface* s, const std::string& name) {
     p.palette[i] = {pal->colors[i].b, pal->colors[i].g, pal->colors[i].r, 0};
   p.indices.resize(static_cast<size_t>(s->w) * s->h);
   if (SDL_LockSurface(s) != 0) Fail(name, SDL_GetError());
+  // Row by row as they are, then one pass for the highest index: a test
+  // per pixel while copying kept the copy from going wide.
   const auto* pixels = static_cast<const uint8_t*>(s->pixels);
-  bool inRange = true;
   for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      uint8_t v = pixels[static_cast<size_t>(y) * s->pitch + x];
-      inRange = inRange && v < pal->ncolors;
-      p.indices[static_cast<size_t>(y) * s->w + x] = v;
-    }
+    std::memcpy(p.indices.data() + static_cast<size_t>(y) * s->w,
+                pixels + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(s->w));
   SDL_UnlockSurface(s);
+  uint8_t highest = 0;
+  for (const uint8_t v : p.indices) highest = std::max(highest, v);
+  const bool inRange = highest < pal->ncolors;
   if (!inRange) Fail(name, "a pixel refers past the end of its palette");
   return p;
 }

@@ -49,7 +49,8 @@ int XServerProcess(SDL_Window*) { return 0; }
 void WatchX11Display(SDL_Window*) {}
 void SettleX11Display() {}
 void EndX11Watch() {}
-void ShowGameWindow(SDL_Window* window) { SDL_ShowWindow(window); }
+void BeginShowingGameWindow(SDL_Window* window) { SDL_ShowWindow(window); }
+void FinishShowingGameWindow(SDL_Window*) {}
 namespace {
 std::string GameWindowLostMessage() { return "reveriscape: lost the display"; }
 }  // namespace
@@ -201,16 +202,21 @@ constexpr Uint32 kMapWaitMs = 5000;
 constexpr Uint32 kMapPollMs = 2;
 }  // namespace
 
-void ShowGameWindow(SDL_Window* window) {
+void BeginShowingGameWindow(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!X11Info(window, info)) {
     SDL_ShowWindow(window);
     return;
   }
+  XMapRaised(info.info.x11.display, info.info.x11.window);
+  XFlush(info.info.x11.display);
+}
+
+void FinishShowingGameWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return;
   Display* display = info.info.x11.display;
   const Window xwindow = info.info.x11.window;
-  XMapRaised(display, xwindow);
-  XFlush(display);
   // SDL marks the window shown when its events bring the map notice; its
   // own SDL_ShowWindow is then nothing more to do. Pumping also runs the
   // destroy watch and turns SIGINT and SIGTERM into a quit event.
@@ -242,3 +248,8 @@ std::string GameWindowLostMessage() {
 }  // namespace
 
 #endif
+
+void ShowGameWindow(SDL_Window* window) {
+  BeginShowingGameWindow(window);
+  FinishShowingGameWindow(window);
+}

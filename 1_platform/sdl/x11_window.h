@@ -44,6 +44,11 @@ void WatchX11Display(SDL_Window* window);
 // message loop then ends the game) and after a few seconds with no answer
 // from the window manager (the window shows whenever it maps it).
 void ShowGameWindow(SDL_Window* window);
+// The same in two halves, so that work of the game's own fills the time the
+// window manager takes to map the window: the request, which returns at
+// once on X, and the wait.
+void BeginShowingGameWindow(SDL_Window* window);
+void FinishShowingGameWindow(SDL_Window* window);
 // Main thread, before the game lets go of its window: takes in what the X
 // server still has to say, so that a window another program destroyed
 // meanwhile is known (GameWindowLost) before SDL is asked to take it down,

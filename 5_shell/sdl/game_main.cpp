@@ -17,6 +17,7 @@
 #include "1_platform/sdl/sdl_message_box.h"
 #include "1_platform/sdl/sdl_ptrs.h"
 #include "1_platform/sdl/x11_window.h"
+#include "1_platform/start_trace.h"
 #include "3_sound/sdl/sdl_audio_device.h"
 #include "4_units/enemy_turn.h"
 #include "5_shell/main_form.h"
@@ -101,8 +102,10 @@ class FormHooks {
         if (screen.settings) screen.settings->Watch(screen.clock.NowMs());
       };
       // The pick-up sounds are heard only while the game is in front.
-      Application.onActiveChange = [f = &form, recorder](bool active) {
+      Application.onActiveChange = [f = &form, recorder, first = true](bool active) mutable {
         f->DXSound1.SoundMixer().SetAudible(active);
+        if (active && first) StartStep("focus");
+        first = first && !active;
         if (recorder) recorder->FocusChanged(active, f->DXTimer1);
       };
     } catch (...) {
@@ -210,8 +213,10 @@ bool FormRun::Begin() {
 
   try {
     form_ = std::make_unique<TForm1>(services);
+    StartStep("pictures decoded");
     Form1 = form_.get();
     form_->FormCreate();
+    StartStep("form created");
     form_->DXSound1.SoundMixer().SetVolume(settings_.volume);
   } catch (const std::exception& e) {
     messages_.ShowError(kTitle, FailureText(e, "start the game"));
@@ -226,9 +231,25 @@ bool FormRun::Begin() {
   hooks_.emplace(screen, *form_, *bar_, recorder);
   try {
     if (!Application.Terminated()) {  // not closed while a message box was open
+      // The window manager maps the window meanwhile.
+      BeginShowingGameWindow(window_);
       form_->Show();
-      ShowGameWindow(window_);
+      StartStep("pictures prepared");
+      screen.presenter->ReadyFirstPicture();
+      StartStep("window image ready");
+      FinishShowingGameWindow(window_);
+      StartStep("window shown");
       SDL_RaiseWindow(window_);
+      // On the screen as soon as the window is: the window manager may take
+      // a while to give it the focus, and no frame runs before that. A
+      // window another program destroyed meanwhile takes nothing more.
+      if (!GameWindowLost()) form_->PresentStill(*screen.presenter);
+      StartStep("first picture");
+      // The pads wait until the game is on the screen (starting them takes a
+      // few ms): the first frame, which comes with the focus, reads them
+      // first. Without a joystick the game still plays.
+      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+      StartStep("pads");
       messages_.SetParent(window_);
       Application.BeginRun();
     }
@@ -356,13 +377,15 @@ int SteppedGame::Start(const GameOptions& asked) {
     }
   }
   p.session.emplace();
+  StartStep("video");
   if (!OnRealScreen()) {
     std::fprintf(stderr, "%s: cannot open a display: no screen to show the game on\n", kTitle);
     return 1;
   }
-  // Without a joystick or a sound device the game still plays.
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  // Without a sound device the game still plays. The sound system starts
+  // before any thread of the game's: it may start a helper process.
   SDL_InitSubSystem(SDL_INIT_AUDIO);
+  StartStep("sound");
 
   Application.Title = kTitle;
   const bool fullScreen = options.screen != GameOptions::Screen::Window;
@@ -375,11 +398,13 @@ int SteppedGame::Start(const GameOptions& asked) {
   SDL_Window* window = p.window.get();
   WatchX11Display(window);  // it may be destroyed before it is ever shown
   SetGameIcon(window);      // without it the desktop shows its own
+  StartStep("window");
   try {
     p.ttf.emplace();
     p.screen = std::make_unique<Screen>(window, fullScreen,
                                         options.scaling.value_or(kDefaultScaleMode), remembered);
     Screen& screen = *p.screen;
+    StartStep("screen");
     WatchX11Display(window);  // the window as rendering has set it up
     if (!options.play.empty() || !options.timedemo.empty()) {
       return RunPlayback(options,

@@ -1,7 +1,8 @@
 #pragma once
 // With REVERISCAPE_FRAME_STATS set, the game tells standard error when its
-// first frame reached the screen (wall-clock nanoseconds, for measuring
-// start-up from outside) and, once a second, how many frames it presented.
+// first picture reached the screen (wall-clock nanoseconds, for measuring
+// start-up from outside; the picture the window shows before its first
+// frame runs counts) and, once a second, how many frames it presented.
 // Nothing is printed otherwise; the rules of play never see it.
 #include <cstdint>
 #include <string>

@@ -39,6 +39,9 @@ class SdlPresenter : public Presenter {
   // The window was exposed, resized or switched between full screen and
   // window: everything is laid out and drawn anew.
   virtual void WindowChanged() = 0;
+  // Readies what the first picture is drawn into, while the window manager
+  // maps the window; the picture itself comes with the first Present.
+  virtual void ReadyFirstPicture() {}
   // The renderer reported lost targets or a lost device.
   virtual void MarkLost(bool deviceLost) { (void)deviceLost; }
 

@@ -1,5 +1,10 @@
 #include "5_shell/sdl/window_surface_presenter.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +31,23 @@ PixelSize SmallerWindow(SDL_Window* window, int w, int h) {
     s = {static_cast<int>(w / std::sqrt(2.0)), static_cast<int>(h / std::sqrt(2.0))};
   }
   return {std::max(s.w, kCanvasWidth), std::max(s.h, kCanvasHeight)};
+}
+
+// A new window image is fresh memory that the first fill would fault in a
+// page at a time (8 MB at 1920 x 1080, the longest step before the first
+// picture); asked for in one go, the kernel is quicker. Where it cannot
+// (an older kernel), the fill faults them in as before.
+void PrefaultForWriting(const SDL_Surface* surface) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  if (page == 0 || (page & (page - 1)) != 0) return;
+  const auto first = reinterpret_cast<uintptr_t>(surface->pixels);
+  const uintptr_t begin = first & ~(page - 1);
+  const uintptr_t end = first + static_cast<uintptr_t>(surface->pitch) * surface->h;
+  (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)surface;
+#endif
 }
 }  // namespace
 
@@ -66,6 +88,7 @@ bool WindowSurfacePresenter::Prepare() {
   height_ = now->h;
   surface_ = now;
   stale_ = false;
+  PrefaultForWriting(surface_);
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   layout_ = FitCanvas(kCanvasWidth, kCanvasHeight, surface_->w, surface_->h, mode_);
   scaler_.emplace(layout_);
@@ -150,6 +173,12 @@ void WindowSurfacePresenter::Send(bool whole, bool strip, const std::vector<Canv
   // frame takes a new one and draws everything.
   if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
     stale_ = true;
+}
+
+void WindowSurfacePresenter::ReadyFirstPicture() {
+  // Taken and filled as the first frame would; that frame lays everything
+  // out anew and fills again, by then without a page to fault in.
+  if (Prepare()) stale_ = true;
 }
 
 void WindowSurfacePresenter::Redraw() { Show(nullptr); }

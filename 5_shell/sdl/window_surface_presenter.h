@@ -22,6 +22,9 @@ class WindowSurfacePresenter : public SdlPresenter {
   bool RestoreIfLost() override { return true; }
   void Redraw() override;
   void WindowChanged() override;
+  // Faults the window's image in (8 MB at 1920 x 1080, the longest step
+  // before the first picture) and blacks it.
+  void ReadyFirstPicture() override;
 
  private:
   WindowSurfacePresenter(SDL_Window* window, SDL_Surface* surface, ScaleMode mode);

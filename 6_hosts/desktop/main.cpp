@@ -3,6 +3,7 @@
 #include <malloc.h>
 #endif
 
+#include "1_platform/start_trace.h"
 #include "5_shell/command_line.h"
 #include "5_shell/sdl/game_main.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // of its own, pages that would stay resident for the whole game.
   mallopt(M_ARENA_MAX, 2);
 #endif
+  StartStep("main");
   const ParsedCommandLine cl = ParseCommandLine(argc, argv);
   if (const auto status = AnswerCommandLine(cl)) return *status;
   return RunGame(cl.options);
