@@ -33,25 +33,12 @@ MenuRect Inset(const MenuRect& r, int by) {
 }
 }  // namespace
 
-namespace {
-// White glyphs, tinted per use: one texture serves plain and selected text.
-SdlSurfacePtr RenderWhite(TTF_Font* font, const std::string& utf8) {
-  return SdlSurfacePtr(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
-}
-}  // namespace
-
 int MenuBarPainter::TextWidth(const std::string& utf8) const {
   // The bar measures every caption before each one it places, each time it
-  // is drawn: shaping a text once is enough. A new text (the coordinates,
-  // every step) is measured by drawing it, as it is drawn next: the drawn
-  // glyphs are exactly as wide as the text measures.
+  // is drawn: shaping a text once is enough.
   if (auto it = widths_.find(utf8); it != widths_.end()) return it->second;
   int w = 0, h = 0;
-  if (!utf8.empty() && !cache_.count(utf8)) {
-    drawn_ = {utf8, RenderWhite(font_, utf8)};
-    if (drawn_.second) w = drawn_.second->w;
-  }
-  if (w == 0 && !utf8.empty() && TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0) w = 0;
+  if (utf8.empty() || TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0) w = 0;
   if (widths_.size() >= kCacheLimit) widths_.clear();  // the coordinates: a new text each step
   widths_.emplace(utf8, w);
   return w;
@@ -84,9 +71,8 @@ const MenuBarPainter::Caption& MenuBarPainter::CaptionFor(SDL_Renderer* renderer
   Caption& c = cache_[utf8];
   c.lastUse = ++uses_;
   if (utf8.empty()) return c;
-  const SdlSurfacePtr s(drawn_.first == utf8 && drawn_.second ? std::move(drawn_.second)
-                                                              : RenderWhite(font_, utf8));
-  drawn_ = {};
+  // White glyphs, tinted per use: one texture serves plain and selected text.
+  const SdlSurfacePtr s(TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!s) return c;
   c.texture.reset(SDL_CreateTextureFromSurface(renderer, s.get()));
   c.w = s->w;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <utility>
 
 #include "1_platform/sdl/sdl_ptrs.h"
 #include "5_shell/sdl/embedded_font.h"
@@ -49,6 +48,5 @@ class MenuBarPainter {
   SDL_Renderer* cacheOwner_ = nullptr;
   std::unordered_map<std::string, Caption> cache_;
   mutable std::unordered_map<std::string, int> widths_;  // measured texts, bounded as cache_
-  mutable std::pair<std::string, SdlSurfacePtr> drawn_;  // the newest text, drawn to measure it
   uint64_t uses_ = 0;
 };
