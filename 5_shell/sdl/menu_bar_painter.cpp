@@ -34,13 +34,8 @@ MenuRect Inset(const MenuRect& r, int by) {
 }  // namespace
 
 int MenuBarPainter::TextWidth(const std::string& utf8) const {
-  // The bar measures every caption before each one it places, each time it
-  // is drawn: shaping a text once is enough.
-  if (auto it = widths_.find(utf8); it != widths_.end()) return it->second;
   int w = 0, h = 0;
-  if (utf8.empty() || TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0) w = 0;
-  if (widths_.size() >= kCacheLimit) widths_.clear();  // the coordinates: a new text each step
-  widths_.emplace(utf8, w);
+  if (utf8.empty() || TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 

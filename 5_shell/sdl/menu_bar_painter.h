@@ -47,6 +47,5 @@ class MenuBarPainter {
   TTF_Font* font_;
   SDL_Renderer* cacheOwner_ = nullptr;
   std::unordered_map<std::string, Caption> cache_;
-  mutable std::unordered_map<std::string, int> widths_;  // measured texts, bounded as cache_
   uint64_t uses_ = 0;
 };
