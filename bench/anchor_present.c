@@ -30,29 +30,58 @@ static void MakeTable(const SDL_PixelFormat* f) {
   }
 }
 
-/* Each picture pixel as a pair of screen pixels in both of its rows; the
- * server reads the image, not us, so the stores bypass the cache. */
+#if defined(__SSE2__)
+/* Four screen pixels into both rows: streamed where aligned. */
+static inline void Put(uint32_t* d, uint32_t* below, int belowAligned, __m128i v) {
+  _mm_stream_si128((__m128i*)d, v);
+  if (belowAligned)
+    _mm_stream_si128((__m128i*)below, v);
+  else
+    _mm_storeu_si128((__m128i*)below, v);
+}
+
+static inline __m128i Four(const uint16_t* in) {
+  return _mm_set_epi32((int)table[in[3]], (int)table[in[2]], (int)table[in[1]], (int)table[in[0]]);
+}
+#endif
+
+/* Each picture pixel as a pair of screen pixels in both of its rows. The
+ * server reads the image, not us, so the stores bypass the cache, and they
+ * are whole aligned 16-byte ones, four picture pixels a step (eight screen
+ * pixels a row): where an aligned line starts on a pixel's second half,
+ * each step carries its last pixel into the next. */
 static void Scale2(SDL_Surface* s) {
   const int outW = kWidth * 2 < s->w ? kWidth * 2 : s->w;
   const int outH = kHeight * 2 < s->h ? kHeight * 2 : s->h;
   const int left = (s->w - outW) / 2, top = (s->h - outH) / 2;
-  const int pitch = s->pitch / 4;
+  const int pitch = s->pitch / 4, n = outW / 2 * 2; /* whole pixel pairs */
   for (int y = 0; y < outH / 2; ++y) {
     const uint16_t* in = picture + y * kWidth;
     uint32_t* d = (uint32_t*)s->pixels + (top + 2 * y) * pitch + left;
     uint32_t* below = d + pitch;
-    for (int x = 0; x < outW / 2; ++x) {
-      const uint64_t pair = table[in[x]] * (uint64_t)0x100000001;
+    int j = 0;
 #if defined(__SSE2__)
-      if (((uintptr_t)(d + 2 * x) & 7) == 0) {
-        _mm_stream_si64((long long*)(d + 2 * x), (long long)pair);
-        _mm_stream_si64((long long*)(below + 2 * x), (long long)pair);
-        continue;
+    for (; j < n && ((uintptr_t)(d + j) & 15) != 0; ++j) d[j] = below[j] = table[in[j >> 1]];
+    const int aligned = ((uintptr_t)(below + j) & 15) == 0;
+    if ((j & 1) == 0) { /* a a b b, c c d d */
+      for (; j + 8 <= n; j += 8) {
+        const __m128i four = Four(in + (j >> 1));
+        Put(d + j, below + j, aligned, _mm_unpacklo_epi32(four, four));
+        Put(d + j + 4, below + j + 4, aligned, _mm_unpackhi_epi32(four, four));
       }
-#endif
-      memcpy(d + 2 * x, &pair, sizeof pair);
-      memcpy(below + 2 * x, &pair, sizeof pair);
+    } else if (j + 8 <= n) { /* a b b c, c d d e: a comes from the step before */
+      __m128i carry = _mm_cvtsi32_si128((int)table[in[j >> 1]]);
+      for (; j + 8 <= n; j += 8) {
+        const __m128i four = Four(in + (j >> 1) + 1);
+        const __m128i lo = _mm_unpacklo_epi32(four, four), hi = _mm_unpackhi_epi32(four, four);
+        Put(d + j, below + j, aligned, _mm_or_si128(_mm_slli_si128(lo, 4), carry));
+        Put(d + j + 4, below + j + 4, aligned,
+            _mm_or_si128(_mm_srli_si128(lo, 12), _mm_slli_si128(hi, 4)));
+        carry = _mm_srli_si128(hi, 12);
+      }
     }
+#endif
+    for (; j < n; ++j) d[j] = below[j] = table[in[j >> 1]];
   }
 #if defined(__SSE2__)
   _mm_sfence();

@@ -1,5 +1,5 @@
 #pragma once
-// The game's window on an X server, the one place that speaks Xlib (built
+// The game's window on an X server, the one place beside x11_wait that speaks Xlib (built
 // with REVERISCAPE_X11; without it, as on any other window system, there
 // is no X server to ask or watch).
 //

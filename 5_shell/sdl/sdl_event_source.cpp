@@ -60,7 +60,10 @@ bool WaitEventInShortSleeps(SDL_Event& event, int timeoutMs) {
 }  // namespace
 
 SdlEventSource::SdlEventSource(SDL_Window* window, SdlPresenter* presenter)
-    : window_(window), presenter_(presenter), wakeUpType_(SDL_RegisterEvents(1)) {}
+    : window_(window),
+      presenter_(presenter),
+      wakeUpType_(SDL_RegisterEvents(1)),
+      x11Wait_(window) {}
 
 #if defined(__EMSCRIPTEN__)
 double TakePageWakeTime() {
@@ -87,6 +90,14 @@ void SdlEventSource::WaitEvents(int timeoutMs) {
   PumpEvents();
   return;
 #endif
+  // Between frames on X: the loop has pumped just before, so only the X
+  // connection and the wake-up pipe are waited on (a wait for ever, while
+  // inactive, stays SDL's, which anything SDL itself posts ends).
+  if (timeoutMs >= 0 && x11Wait_.On()) {
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) x11Wait_.Wait(timeoutMs);
+    PumpEvents();
+    return;
+  }
   SDL_Event event;
 #if defined(_WIN32)
   const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : WaitEventInShortSleeps(event, timeoutMs);
@@ -103,7 +114,8 @@ void SdlEventSource::PostWakeUp() {
     return;  // no user events left: the loop still polls
   SDL_Event event{};
   event.type = wakeUpType_;
-  SDL_PushEvent(&event);
+  SDL_PushEvent(&event);  // ends SDL's own wait, through the X server
+  x11Wait_.Wake();        // ends ours at once
 }
 
 bool SdlEventSource::HasFocus() {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "1_platform/platform_services.h"
+#include "1_platform/sdl/x11_wait.h"
 
 class MenuBar;
 class MenuKeyMask;
@@ -48,6 +49,7 @@ class SdlEventSource : public EventSource {
   MenuBar* bar_ = nullptr;
   MenuKeyMask* keyMask_ = nullptr;
   uint32_t wakeUpType_;
+  X11Wait x11Wait_;  // on an X server: waits between frames, woken by a pipe
 };
 
 // The clock of the frame timer: milliseconds since SDL started, 32 bits;
